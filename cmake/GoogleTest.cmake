@@ -1,0 +1,25 @@
+# GoogleTest for both builds. The host uses Debian's installed libraries; the Windows
+# build compiles Debian's googletest sources with the cross compiler, so the same test
+# sources also run under Wine on the Windows C runtime.
+include(GoogleTest)
+
+if(CMAKE_CROSSCOMPILING)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)  # defines GTest::gtest_main and GTest::gmock
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# lumwick_add_gtest(NAME SOURCES... [LIBS libs...]): one test program, registered with
+# CTest. Under Wine each program is one CTest test (listing the cases would start Wine
+# once per case); on the host every case is its own test.
+function(lumwick_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main lumwick_options)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+  endif()
+endfunction()
