@@ -1,5 +1,6 @@
 // The Win32, USER32, GDI32 and WinMM names the program uses, declared for the host
-// build with the platform's sizes and values. Only what the program touches is here.
+// build with the platform's sizes and values. Only what the program touches is here;
+// linuxlayer/win32_model.h adds what a test needs to drive the model behind them.
 #pragma once
 
 #include <cstdint>
@@ -11,3 +12,127 @@ typedef int32_t LONG;
 typedef int32_t BOOL;
 typedef uint32_t UINT;
 typedef int32_t HRESULT;
+
+// Pointer-sized values, as on 64-bit Windows.
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+
+typedef WORD ATOM;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef void* LPVOID;
+
+// Handles are distinct opaque pointer types, so that a handle of one kind is not
+// accepted where another is expected, just as with the platform's strict handles.
+struct HWND__;
+struct HINSTANCE__;
+struct HICON__;
+struct HBRUSH__;
+struct HMENU__;
+typedef HWND__* HWND;
+typedef HINSTANCE__* HINSTANCE;
+typedef HICON__* HICON;
+typedef HICON HCURSOR;
+typedef HBRUSH__* HBRUSH;
+typedef HMENU__* HMENU;
+typedef void* HGDIOBJ;
+
+// The calling conventions only matter to 32-bit Windows.
+#define WINAPI
+#define CALLBACK
+
+#define FALSE 0
+#define TRUE 1
+
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+// Only ever passed as a null pointer, so its layout is not needed.
+struct RGNDATA;
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+typedef MSG* LPMSG;
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct WNDCLASSEXA {
+    UINT cbSize;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+    HICON hIconSm;
+};
+
+static_assert(sizeof(void*) != 8 || (sizeof(MSG) == 48 && sizeof(WNDCLASSEXA) == 80),
+              "the records' layout on 64-bit Windows");
+
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+
+#define WS_EX_TOPMOST 0x00000008L
+#define WS_POPUP 0x80000000L
+#define WS_VISIBLE 0x10000000L
+
+#define IDI_APPLICATION ((LPSTR)(uintptr_t)32512)
+#define BLACK_BRUSH 4
+#define SM_CXSCREEN 0
+#define SM_CYSCREEN 1
+#define PM_REMOVE 0x0001
+
+#define WM_DESTROY 0x0002
+#define WM_CLOSE 0x0010
+#define WM_ACTIVATEAPP 0x001C
+#define WM_SETCURSOR 0x0020
+#define WM_KEYDOWN 0x0100
+#define VK_ESCAPE 0x1B
+
+ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass);
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
+                            DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
+                            HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+BOOL WINAPI UpdateWindow(HWND hWnd);
+HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+HGDIOBJ WINAPI GetStockObject(int i);
+int WINAPI GetSystemMetrics(int nIndex);
+
+BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                         UINT wRemoveMsg);
+BOOL WINAPI TranslateMessage(const MSG* lpMsg);
+LRESULT WINAPI DispatchMessageA(const MSG* lpMsg);
+BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+void WINAPI PostQuitMessage(int nExitCode);
+
+HCURSOR WINAPI SetCursor(HCURSOR hCursor);
+int WINAPI ShowCursor(BOOL bShow);
+
+DWORD WINAPI timeGetTime();
+
+// Defined by the program. On Windows the run-time start-up calls it; on the host, a test.
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

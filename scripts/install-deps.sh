@@ -9,6 +9,9 @@ packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 mingw-w64-x86-64-dev
   wine64 xvfb libgl1-mesa-dri xdotool x11-apps
+  # What Wine loads at run time for OpenGL (so Direct3D) and for X display modes,
+  # input and windows; Debian only recommends them, and recommends are not installed.
+  libgl1 libglx-mesa0 libxrandr2 libxrender1 libxi6 libxcursor1 libxfixes3 libxinerama1 libxcomposite1
 )
 
 missing=()

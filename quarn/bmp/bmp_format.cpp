@@ -1,0 +1,289 @@
+// Reads the headers of a BMP file and checks each size, offset and count against the file
+// and the reader's limits, in the order the file presents them.
+#include "quarn/bmp/bmp_format.h"
+
+#include "quarn/bmp/bmp_bytes.h"
+#include "quarn/bmp/bmp_reader.h"
+
+namespace quarn::bmp {
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kPixelOffsetField = 10;
+constexpr size_t kInfoHeaderAt = kFileHeaderSize;
+
+constexpr uint32_t kCoreHeaderSize = 12;
+constexpr uint32_t kInfoHeaderSize = 40;
+constexpr uint32_t kV4HeaderSize = 108;
+constexpr uint32_t kV5HeaderSize = 124;
+
+constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
+constexpr uint32_t kBiBitfields = 3;
+
+// The info header fields that decoding uses, whichever of the four sizes the file has.
+struct InfoHeader {
+    uint32_t size = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    uint32_t planes = 0;
+    uint32_t bitsPerPixel = 0;
+    uint32_t compression = kBiRgb;
+    uint32_t colorsUsed = 0;
+    std::array<uint32_t, 4> masks{}; // V4 and V5 only
+};
+
+bool Refuse(std::string& reason, std::string text) {
+    reason = std::move(text);
+    return false;
+}
+
+std::string Bytes(size_t count) {
+    return std::to_string(count) + "-byte";
+}
+
+bool ReadInfoHeader(std::span<const uint8_t> file, InfoHeader& header, std::string& reason) {
+    if (file.size() < kInfoHeaderAt + 4) {
+        return Refuse(reason, "file is " + std::to_string(file.size()) +
+                                  " bytes, too short for a BMP header");
+    }
+    if (file[0] != 'B' || file[1] != 'M') {
+        return Refuse(reason, "no BM signature: not a BMP file");
+    }
+    header.size = LoadLe32(file, kInfoHeaderAt);
+    if (header.size != kCoreHeaderSize && header.size != kInfoHeaderSize &&
+        header.size != kV4HeaderSize && header.size != kV5HeaderSize) {
+        return Refuse(reason, "unsupported info header size " + std::to_string(header.size) +
+                                  " (12, 40, 108 and 124 are read)");
+    }
+    if (kInfoHeaderAt + header.size > file.size()) {
+        return Refuse(reason, "the " + Bytes(header.size) +
+                                  " info header runs past the end of the " +
+                                  Bytes(file.size()) + " file");
+    }
+    const size_t at = kInfoHeaderAt + 4;
+    if (header.size == kCoreHeaderSize) {
+        header.width = LoadLe16(file, at);
+        header.height = LoadLe16(file, at + 2);
+        header.planes = LoadLe16(file, at + 4);
+        header.bitsPerPixel = LoadLe16(file, at + 6);
+        return true;
+    }
+    header.width = static_cast<int32_t>(LoadLe32(file, at));
+    header.height = static_cast<int32_t>(LoadLe32(file, at + 4));
+    header.planes = LoadLe16(file, at + 8);
+    header.bitsPerPixel = LoadLe16(file, at + 10);
+    header.compression = LoadLe32(file, at + 12);
+    header.colorsUsed = LoadLe32(file, at + 28);
+    if (header.size >= kV4HeaderSize) {
+        for (size_t i = 0; i < header.masks.size(); ++i) {
+            header.masks[i] = LoadLe32(file, at + 36 + 4 * i);
+        }
+    }
+    return true;
+}
+
+bool IsReadableDepth(const InfoHeader& header) {
+    switch (header.bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+    case 24:
+        return true;
+    case 16:
+    case 32:
+        return header.size != kCoreHeaderSize;
+    default:
+        return false;
+    }
+}
+
+bool ChooseEncoding(const InfoHeader& header, BmpFormat& format, std::string& reason) {
+    const uint32_t bits = header.bitsPerPixel;
+    if (header.planes != 1) {
+        return Refuse(reason, "planes is " + std::to_string(header.planes) + ", not 1");
+    }
+    if (!IsReadableDepth(header)) {
+        return Refuse(reason, "unsupported bit depth " + std::to_string(bits) + " with a " +
+                                  Bytes(header.size) + " info header");
+    }
+    format.bitsPerPixel = bits;
+    switch (header.compression) {
+    case kBiRgb:
+        format.encoding = bits <= 8 ? PixelEncoding::Indexed : PixelEncoding::Masked;
+        return true;
+    case kBiRle8:
+    case kBiRle4: {
+        const uint32_t rleBits = header.compression == kBiRle8 ? 8 : 4;
+        format.encoding = rleBits == 8 ? PixelEncoding::Rle8 : PixelEncoding::Rle4;
+        if (bits != rleBits) {
+            return Refuse(reason, "RLE" + std::to_string(rleBits) + " compression needs " +
+                                      std::to_string(rleBits) + " bits per pixel, not " +
+                                      std::to_string(bits));
+        }
+        return true;
+    }
+    case kBiBitfields:
+        format.encoding = PixelEncoding::Masked;
+        if (bits != 16 && bits != 32) {
+            return Refuse(reason, "bitfields compression needs 16 or 32 bits per pixel, not " +
+                                      std::to_string(bits));
+        }
+        return true;
+    default:
+        return Refuse(reason, "unsupported compression " + std::to_string(header.compression) +
+                                  " (uncompressed, RLE8, RLE4 and bitfields are read)");
+    }
+}
+
+bool CheckDimensions(const InfoHeader& header, BmpFormat& format, std::string& reason) {
+    if (header.width <= 0) {
+        return Refuse(reason, "width " + std::to_string(header.width) + " is not positive");
+    }
+    if (header.height == 0) {
+        return Refuse(reason, "height is zero");
+    }
+    const bool topDown = header.height < 0;
+    const int64_t height = topDown ? -header.height : header.height;
+    const std::string size = std::to_string(header.width) + " x " + std::to_string(height);
+    if (header.width > kMaxImageSide || height > kMaxImageSide) {
+        return Refuse(reason, size + " image is larger than the side limit of " +
+                                  std::to_string(kMaxImageSide) + " pixels");
+    }
+    if (header.width * height > kMaxImagePixels) {
+        return Refuse(reason, size + " image is larger than the limit of " +
+                                  std::to_string(kMaxImagePixels) + " pixels");
+    }
+    if (topDown && IsRle(format.encoding)) {
+        return Refuse(reason, "RLE-compressed rows cannot be top-down");
+    }
+    format.width = static_cast<uint32_t>(header.width);
+    format.height = static_cast<uint32_t>(height);
+    format.topDown = topDown;
+    return true;
+}
+
+// The masks of a masked pixel: BI_RGB has fixed ones; BI_BITFIELDS gives them inside a V4 or
+// V5 header, or in three values after a 40-byte header. `headersEnd` moves past the latter.
+bool ReadMasks(std::span<const uint8_t> file, const InfoHeader& header, BmpFormat& format,
+               size_t& headersEnd, std::string& reason) {
+    std::array<uint32_t, 4> masks{};
+    if (header.compression != kBiBitfields) {
+        switch (format.bitsPerPixel) {
+        case 16:
+            masks = {0x7C00, 0x03E0, 0x001F, 0};
+            break;
+        case 24:
+            masks = {0xFF0000, 0x00FF00, 0x0000FF, 0};
+            break;
+        default:
+            masks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
+            break;
+        }
+    } else if (header.size == kInfoHeaderSize) {
+        if (headersEnd + 12 > file.size()) {
+            return Refuse(reason, "bitfields masks run past the end of the " +
+                                      Bytes(file.size()) + " file");
+        }
+        for (size_t i = 0; i < 3; ++i) {
+            masks[i] = LoadLe32(file, headersEnd + 4 * i);
+        }
+        headersEnd += 12;
+    } else {
+        masks = header.masks;
+    }
+    return MakeChannelMasks(masks, format.bitsPerPixel, format.channels, reason);
+}
+
+// The palette of an image of up to 8 bits. Above 8 bits a colour table may follow the
+// headers, but only as a hint for palette displays: it is skipped unread.
+bool ReadPalette(std::span<const uint8_t> file, const InfoHeader& header, BmpFormat& format,
+                 size_t& headersEnd, std::string& reason) {
+    if (format.bitsPerPixel > 8) {
+        return true;
+    }
+    const uint32_t capacity = 1u << format.bitsPerPixel;
+    const bool core = header.size == kCoreHeaderSize;
+    const uint32_t count = core || header.colorsUsed == 0 ? capacity : header.colorsUsed;
+    if (count > capacity) {
+        return Refuse(reason, "palette of " + std::to_string(count) + " colours is more than " +
+                                  std::to_string(capacity) + " for " +
+                                  std::to_string(format.bitsPerPixel) + "-bit pixels");
+    }
+    const size_t entrySize = core ? 3 : 4;
+    if (headersEnd + count * entrySize > file.size()) {
+        return Refuse(reason, "palette of " + std::to_string(count) +
+                                  " colours runs past the end of the " + Bytes(file.size()) +
+                                  " file");
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = headersEnd + i * entrySize;
+        format.palette[i] =
+            0xFF000000u | uint32_t{file[at + 2]} << 16 | uint32_t{file[at + 1]} << 8 | file[at];
+    }
+    format.paletteSize = count;
+    headersEnd += count * entrySize;
+    return true;
+}
+
+bool LocatePixels(std::span<const uint8_t> file, size_t headersEnd, BmpFormat& format,
+                  std::string& reason) {
+    const size_t offset = LoadLe32(file, kPixelOffsetField);
+    if (offset >= file.size()) {
+        return Refuse(reason, "pixel data offset " + std::to_string(offset) +
+                                  " is at or past the end of the " + Bytes(file.size()) +
+                                  " file");
+    }
+    if (offset < headersEnd) {
+        return Refuse(reason, "pixel data offset " + std::to_string(offset) +
+                                  " is inside the headers, which end at " +
+                                  std::to_string(headersEnd));
+    }
+    format.pixelOffset = offset;
+    if (IsRle(format.encoding)) {
+        return true;
+    }
+    // Within the limits these products stay far below 2^64.
+    const uint64_t rowBits = uint64_t{format.width} * format.bitsPerPixel;
+    format.rowStride = (rowBits + 31) / 32 * 4;
+    const uint64_t needed = format.rowStride * (format.height - 1) + (rowBits + 7) / 8;
+    if (needed > file.size() - offset) {
+        return Refuse(reason, "pixel data is cut off: " + std::to_string(format.width) + " x " +
+                                  std::to_string(format.height) + " pixels of " +
+                                  std::to_string(format.bitsPerPixel) + " bits need " +
+                                  std::to_string(needed) + " bytes from offset " +
+                                  std::to_string(offset) + ", the file has " +
+                                  std::to_string(file.size() - offset));
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadBmpFormat(std::span<const uint8_t> file, BmpFormat& format, std::string& reason) {
+    InfoHeader header;
+    if (!ReadInfoHeader(file, header, reason) || !ChooseEncoding(header, format, reason) ||
+        !CheckDimensions(header, format, reason)) {
+        return false;
+    }
+    size_t headersEnd = kInfoHeaderAt + header.size;
+    if (format.encoding == PixelEncoding::Masked &&
+        !ReadMasks(file, header, format, headersEnd, reason)) {
+        return false;
+    }
+    return ReadPalette(file, header, format, headersEnd, reason) &&
+           LocatePixels(file, headersEnd, format, reason);
+}
+
+bool LookUpPalette(const BmpFormat& format, uint32_t index, uint32_t& argb,
+                   std::string& reason) {
+    if (index >= format.paletteSize) {
+        return Refuse(reason, "palette index " + std::to_string(index) + " is beyond the " +
+                                  std::to_string(format.paletteSize) + "-colour palette");
+    }
+    argb = format.palette[index];
+    return true;
+}
+
+} // namespace quarn::bmp

@@ -1,0 +1,48 @@
+// What the headers of a BMP file say, checked against the file and the reader's limits.
+// Everything the pixel decoders read or size comes from here, so that no decoder meets a
+// number it has to check itself.
+#pragma once
+
+#include "quarn/bmp/bmp_channel_masks.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quarn::bmp {
+
+enum class PixelEncoding { Indexed, Masked, Rle8, Rle4 };
+
+inline bool IsRle(PixelEncoding encoding) {
+    return encoding == PixelEncoding::Rle8 || encoding == PixelEncoding::Rle4;
+}
+
+struct BmpFormat {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool topDown = false;
+    uint32_t bitsPerPixel = 0;
+    PixelEncoding encoding = PixelEncoding::Indexed;
+    // Indexed and RLE: the palette as 0xFFRRGGBB, `paletteSize` entries of it valid.
+    std::array<uint32_t, 256> palette{};
+    uint32_t paletteSize = 0;
+    // Masked: the channels of a pixel value.
+    ChannelMasks channels;
+    // Where the pixel data starts; always inside the file.
+    size_t pixelOffset = 0;
+    // Uncompressed: bytes from one stored row to the next. The file holds every row, the
+    // last one perhaps without its padding.
+    size_t rowStride = 0;
+};
+
+// Reads and checks the file and info headers, the masks and the palette. False with a
+// reason when the file is not a BMP that the reader can decode within its limits.
+bool ReadBmpFormat(std::span<const uint8_t> file, BmpFormat& format, std::string& reason);
+
+// The colour of palette index `index`; false with a reason when the palette is shorter.
+bool LookUpPalette(const BmpFormat& format, uint32_t index, uint32_t& argb,
+                   std::string& reason);
+
+} // namespace quarn::bmp

@@ -1,0 +1,54 @@
+// The engine's reader of Windows bitmap files: turns the bytes of a .bmp file into 32-bit
+// rows, or refuses the file with a short reason for the log. It is a pure function of the
+// bytes (no files, no device), so it can be tested and fuzzed on any machine.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quarn {
+
+// A decoded image: `pixels` holds width x height values, rows top to bottom, each pixel
+// 0xAARRGGBB.
+struct Image {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// The largest image accepted. Direct3D 8 adapters take at most 2048 to 8192 texels a side,
+// and the texture manager resamples a larger image down to what the adapter takes, so a
+// side of 8192 loses nothing a texture could show. The pixel limit caps what one file can
+// make the reader allocate at 64 MiB (4096 x 4096 pixels of 4 bytes), checked before any
+// allocation; a file that claims more is refused, whatever its pixel data holds.
+inline constexpr uint32_t kMaxImageSide = 8192;
+inline constexpr uint32_t kMaxImagePixels = 4096 * 4096;
+
+// Decodes a BMP file as image editors write it:
+// - info headers of 12 (OS/2 core, 3-byte palette entries), 40, 108 (V4) and 124 (V5) bytes;
+// - 1-, 4- and 8-bit palettes, uncompressed or, at 8 and 4 bits, RLE8 and RLE4;
+// - 16-bit 555 and, with BI_BITFIELDS, any channel masks (565, 555, with alpha in V4/V5);
+// - 24-bit, and 32-bit uncompressed or with BI_BITFIELDS;
+// - rows bottom-up or top-down (negative height; uncompressed only), padded to 4 bytes.
+// Images without an alpha channel get alpha 255. A 32-bit uncompressed pixel's fourth byte
+// is its alpha; an alpha channel that is zero in every pixel is taken as unused, so such an
+// image is opaque.
+//
+// Inconsistent files are refused rather than guessed at: a palette index beyond the palette,
+// masks that are zero, overlap, leave gaps or do not fit the pixel, pixel data that ends
+// before the last row. Two slips of common writers are accepted: a last row without its
+// padding, and, above 8 bits, a colour table of any length (the pixel data offset locates
+// the rows, so the table is skipped unread).
+//
+// An RLE stream places pixels but never sizes anything: pixels that it skips (delta and
+// end-of-line escapes) or never reaches (a stream that ends early, without its end-of-bitmap
+// marker) stay transparent black, 0x00000000, as a skipped pixel shows what lies beneath;
+// runs and deltas that leave the image are clipped at its edges.
+//
+// Returns true with `image` filled, or false with `image` empty and `reason` set to one
+// short line such as "pixel data offset 4000 is past the end of the 1200-byte file".
+bool DecodeBmp(std::span<const uint8_t> file, Image& image, std::string& reason);
+
+} // namespace quarn

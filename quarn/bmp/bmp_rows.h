@@ -1,0 +1,19 @@
+// Decodes uncompressed pixel rows: palette indices of 1 to 8 bits, masked pixels of 16 to
+// 32 bits.
+#pragma once
+
+#include "quarn/bmp/bmp_format.h"
+#include "quarn/bmp/bmp_reader.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace quarn::bmp {
+
+// Fills `image`, already sized to the format, from the rows that `format` locates in `file`.
+// False with a reason at a palette index beyond the palette.
+bool DecodeRows(const BmpFormat& format, std::span<const uint8_t> file, Image& image,
+                std::string& reason);
+
+} // namespace quarn::bmp

@@ -1,0 +1,10 @@
+// Names of the result codes that Direct3D 8 returns, for the engine's log lines.
+#pragma once
+
+namespace quarn {
+
+// The symbolic name of a Direct3D 8 or common COM result code ("D3DERR_NOTAVAILABLE"),
+// or null when the engine does not know the code.
+const char* ResultName(long code);
+
+} // namespace quarn

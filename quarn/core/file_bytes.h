@@ -1,0 +1,16 @@
+// Reads a whole file into memory, refusing files too large to be what is expected.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quarn {
+
+// The file's bytes; false with a short reason for the log ("cannot be opened",
+// "cannot be read", "larger than 100 bytes") when it cannot be had whole.
+bool ReadFileBytes(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes,
+                   std::string& reason);
+
+} // namespace quarn

@@ -1,0 +1,175 @@
+// qD3DTextureManager: BMP files into managed textures of the current device, named by
+// 16-bit handles.
+#include "platform/quarn.h"
+#include "quarn/bmp/bmp_reader.h"
+#include "quarn/core/file_bytes.h"
+#include "quarn/core/handle_table.h"
+#include "quarn/core/resample.h"
+#include "quarn/core/texel_format.h"
+#include "quarn/core/texture_fit.h"
+#include "quarn/d3d_formats.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+static_assert(qD3DTextureManager::InvalidHandle ==
+              quarn::HandleTable<IDirect3DTexture8*>::kInvalidHandle);
+
+struct qD3DTextureManager::State {
+    quarn::HandleTable<IDirect3DTexture8*> textures;
+};
+
+namespace {
+
+// A BMP of the largest image the reader accepts at four bytes a pixel, with a mebibyte
+// to spare for its headers, colour table and padding.
+constexpr size_t kMaxFileBytes = size_t{quarn::kMaxImagePixels} * 4 + (size_t{1} << 20);
+
+void LogLoadFailure(const char* fileName, const std::string& reason) {
+    const std::string message =
+        "qD3DTextureManager::LoadFromFile: \"" + std::string(fileName) + "\": " + reason + "\n";
+    EM.Write(message.c_str());
+}
+
+void LogLoadError(const char* fileName, const char* step, HRESULT hr) {
+    const std::string message = "qD3DTextureManager::LoadFromFile: \"" + std::string(fileName) +
+                                "\": " + step + " failed\n";
+    EM.Error(message.c_str(), hr);
+}
+
+quarn::TextureCaps TextureCapsOf(const D3DCAPS8& caps) {
+    quarn::TextureCaps textureCaps;
+    textureCaps.powerOfTwo = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
+    textureCaps.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0;
+    textureCaps.maxWidth = caps.MaxTextureWidth;
+    textureCaps.maxHeight = caps.MaxTextureHeight;
+    textureCaps.maxAspectRatio = caps.MaxTextureAspectRatio;
+    return textureCaps;
+}
+
+// The best texture format that the device supports in its current display mode.
+quarn::Format DeviceTextureFormat() {
+    D3DDEVICE_CREATION_PARAMETERS creation{};
+    D3DDISPLAYMODE mode{};
+    IDirect3D8* pD3D = nullptr;
+    if (FAILED(pDev->GetCreationParameters(&creation)) || FAILED(pDev->GetDisplayMode(&mode)) ||
+        FAILED(pDev->GetDirect3D(&pD3D))) {
+        return quarn::Format::Unknown;
+    }
+    const quarn::Format format = quarn::ChooseTextureFormat([&](quarn::Format candidate) {
+        return SUCCEEDED(pD3D->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType,
+                                                 mode.Format, 0, D3DRTYPE_TEXTURE,
+                                                 quarn::ToD3dFormat(candidate)));
+    });
+    pD3D->Release();
+    return format;
+}
+
+// Copies the pixels into the texture's top level, row by row at the texture's pitch.
+HRESULT FillTexture(IDirect3DTexture8* pTexture, const std::vector<uint32_t>& pixels,
+                    quarn::Size size, quarn::Format format) {
+    D3DLOCKED_RECT locked{};
+    const HRESULT hr = pTexture->LockRect(0, &locked, nullptr, 0);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    auto* pRow = static_cast<uint8_t*>(locked.pBits);
+    for (uint32_t y = 0; y < size.height; ++y, pRow += locked.Pitch) {
+        const std::span<const uint32_t> row(pixels.data() + size_t{y} * size.width, size.width);
+        quarn::ConvertRow(row, format, pRow);
+    }
+    return pTexture->UnlockRect(0);
+}
+
+} // namespace
+
+qD3DTextureManager::qD3DTextureManager() : m_pState(new State) {}
+
+qD3DTextureManager::~qD3DTextureManager() {
+    ReleaseTextureHandles();
+    delete m_pState;
+}
+
+uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
+    if (fileName == nullptr) {
+        EM.Write("qD3DTextureManager::LoadFromFile: no file name\n");
+        return InvalidHandle;
+    }
+    if (pDev == nullptr) {
+        LogLoadFailure(fileName, "no device to load it into");
+        return InvalidHandle;
+    }
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    quarn::Image image;
+    if (!quarn::ReadFileBytes(fileName, kMaxFileBytes, bytes, reason) ||
+        !quarn::DecodeBmp(bytes, image, reason)) {
+        LogLoadFailure(fileName, reason);
+        return InvalidHandle;
+    }
+
+    D3DCAPS8 caps{};
+    HRESULT hr = pDev->GetDeviceCaps(&caps);
+    if (FAILED(hr)) {
+        LogLoadError(fileName, "GetDeviceCaps", hr);
+        return InvalidHandle;
+    }
+    const quarn::Size imageSize{image.width, image.height};
+    const quarn::Size size = quarn::FitTextureSize(imageSize, TextureCapsOf(caps));
+    const std::vector<uint32_t> pixels = quarn::ResamplePixels(image.pixels, imageSize, size);
+    const quarn::Format format = DeviceTextureFormat();
+    if (format == quarn::Format::Unknown) {
+        LogLoadFailure(fileName, "the device supports none of the engine's texture formats");
+        return InvalidHandle;
+    }
+
+    IDirect3DTexture8* pTexture = nullptr;
+    hr = pDev->CreateTexture(size.width, size.height, 1, 0, quarn::ToD3dFormat(format),
+                             D3DPOOL_MANAGED, &pTexture);
+    if (FAILED(hr)) {
+        LogLoadError(fileName, "CreateTexture", hr);
+        return InvalidHandle;
+    }
+    hr = FillTexture(pTexture, pixels, size, format);
+    if (FAILED(hr)) {
+        pTexture->Release();
+        LogLoadError(fileName, "filling the texture", hr);
+        return InvalidHandle;
+    }
+    const uint16_t handle = m_pState->textures.Add(pTexture);
+    if (handle == InvalidHandle) {
+        pTexture->Release();
+        LogLoadFailure(fileName, "no texture handle is free");
+    }
+    return handle;
+}
+
+bool qD3DTextureManager::BindTexture(uint16_t handle, int stage) {
+    IDirect3DTexture8* const* ppTexture = m_pState->textures.Find(handle);
+    if (ppTexture == nullptr || pDev == nullptr || stage < 0) {
+        return false;
+    }
+    const HRESULT hr = pDev->SetTexture(static_cast<DWORD>(stage), *ppTexture);
+    if (FAILED(hr)) {
+        EM.Error("qD3DTextureManager::BindTexture: SetTexture failed\n", hr);
+        return false;
+    }
+    return true;
+}
+
+void qD3DTextureManager::UnbindTexture(int stage) {
+    if (pDev == nullptr || stage < 0) {
+        return;
+    }
+    const HRESULT hr = pDev->SetTexture(static_cast<DWORD>(stage), nullptr);
+    if (FAILED(hr)) {
+        EM.Error("qD3DTextureManager::UnbindTexture: SetTexture failed\n", hr);
+    }
+}
+
+void qD3DTextureManager::ReleaseTextureHandles() {
+    // A texture keeps its device alive, so this is safe even after the device's
+    // manager has shut down.
+    m_pState->textures.Clear([](IDirect3DTexture8* pTexture) { pTexture->Release(); });
+}

@@ -1,0 +1,115 @@
+"""One run of lumwick.exe under Wine on an X display, driven as a user would drive it.
+
+The program runs through scripts/wine-run.sh in a Wine prefix of the test's own, with
+the given working directory (where it looks for "texture.bmp"). Its standard error,
+where the engine writes its log, goes to a file; log_lines() gives the lines that came
+from the program or its engine, without the lines that Wine itself may write.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
+WINDOW_TITLE = "Lumwick Prog"
+POLL = 0.05
+
+# Wine's own messages: its debug channels ("0024:err:d3d:..." or "err:d3d:..."), which
+# WINEDEBUG=-all mostly silences, and the loader's notes ("wine: ..."). Mesa prints
+# nothing on llvmpipe. Everything else on standard error is the program's log.
+WINE_NOISE = re.compile(r"^([0-9a-f]{4}:)*(fixme|err|warn|trace):|^wine: ")
+
+
+def _wineserver():
+    for path in ("/usr/lib/wine/wineserver", "/usr/lib/wine/wineserver64"):
+        if os.access(path, os.X_OK):
+            return path
+    return shutil.which("wineserver") or "wineserver"
+
+
+def signed_exit_code(returncode):
+    """Wine passes the Windows exit code on as a shell status (0..255): -3 arrives as 253."""
+    return returncode - 256 if returncode is not None and returncode >= 128 else returncode
+
+
+class Demo:
+    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=()):
+        self.exe = exe
+        self.display = display
+        self.cwd = cwd
+        self.log_path = log_path
+        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        LIBGL_ALWAYS_SOFTWARE="1", GALLIUM_DRIVER="llvmpipe")
+        overrides = ["mscoree,mshtml="] + ["%s=d" % dll for dll in disabled_dlls]
+        self.env["WINEDLLOVERRIDES"] = ";".join(overrides)
+        self.process = None
+        self.started_at = None
+
+    def start(self):
+        with open(self.log_path, "wb") as log:
+            self.started_at = time.monotonic()
+            self.process = subprocess.Popen(["bash", WINE_RUN, self.exe], cwd=self.cwd, env=self.env,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+        return self
+
+    def elapsed(self):
+        return time.monotonic() - self.started_at
+
+    def running(self):
+        return self.process.poll() is None
+
+    def _xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10)
+
+    def wait_for_window(self, timeout):
+        """The id of the program's window, or None if it exits or shows none in time."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.running():
+            found = self._xdotool("search", "--name", "^%s$" % WINDOW_TITLE).stdout.split()
+            if found:
+                return found[0]
+            time.sleep(POLL)
+        return None
+
+    def press(self, key):
+        """Types the key on the display's keyboard, as a user would (XTEST)."""
+        self._xdotool("key", key)
+
+    def close_from_outside(self):
+        """Wine's taskkill without /f posts WM_CLOSE to the program's windows."""
+        name = os.path.basename(self.exe)
+        return subprocess.run(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
+                              capture_output=True, text=True, timeout=30)
+
+    def wait_for_exit(self, timeout):
+        """The program's exit code as Windows gives it, or None if it still runs."""
+        try:
+            return signed_exit_code(self.process.wait(timeout=timeout))
+        except subprocess.TimeoutExpired:
+            return None
+
+    def log_lines(self):
+        with open(self.log_path, "rb") as log:
+            text = log.read().decode("utf-8", errors="replace")
+        lines = [line.rstrip("\r") for line in text.split("\n")]
+        unfinished = lines.pop()  # every line ends in a newline: this is empty
+        if unfinished:
+            lines.append(unfinished + " [no newline at the end]")
+        return [line for line in lines if not WINE_NOISE.match(line)]
+
+    def stop(self):
+        """Ends the program if it still runs, then waits until the prefix's Wine server
+        and its helper processes have gone, so that the next run starts afresh."""
+        if self.process is not None and self.running():
+            self.process.kill()
+            self.process.wait()
+        subprocess.run([_wineserver(), "-w"], env=self.env, timeout=60)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Runs the demo for a few seconds on a virtual display and keeps a screenshot: what
+scripts/run.sh does on a machine without a display.
+
+    run_on_xvfb.py LUMWICK_EXE WINEPREFIX SCREENSHOT_PNG [--screen 800x600x16] [--seconds 2]
+
+After the given time the screenshot waits for a moment when the square shows the
+texture's readable side to the camera (the side seen after half a turn), at most
+one more turn; then Escape ends the program. Prints the screenshot's path and the
+exit code, and exits with 0 when the demo did.
+"""
+
+import argparse
+import math
+import os
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import picture  # noqa: E402
+import screen  # noqa: E402
+from demo import Demo  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
+
+# cos of the angle at most this: the square turned nearly half a turn, where the texture
+# reads as it does in the image (at angle 0 the camera sees it mirrored).
+READABLE_SIDE = -0.85
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("exe")
+    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
+    parser.add_argument("png")
+    parser.add_argument("--screen", default="800x600x16", help="WIDTHxHEIGHTxDEPTH of the virtual screen")
+    parser.add_argument("--seconds", type=float, default=2.0, help="how long the demo runs at least")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as scratch:
+        return run(args, os.path.join(scratch, "stderr.log"))
+
+
+def run(args, log):
+    exe = os.path.abspath(args.exe)
+    width, height, depth = (int(n) for n in args.screen.split("x"))
+    with Xvfb(width, height, depth) as x, Demo(exe, os.path.abspath(args.prefix), x.display,
+                                               os.path.dirname(exe), log) as demo:
+        if demo.wait_for_window(60) is None:
+            code = demo.wait_for_exit(0)
+            print("lumwick.exe showed no window; exit code %s" % code)
+            print("\n".join(demo.log_lines()))
+            return 1
+        started = time.monotonic()
+        shot = None
+        while demo.running():
+            ran = time.monotonic() - started
+            readable = math.cos(picture.angle_at(picture.demo_clock())) <= READABLE_SIDE
+            if ran >= args.seconds + 2 * math.pi or (ran >= args.seconds and readable):
+                shot = screen.capture(x.display)
+                break
+            time.sleep(0.01)
+        demo.press("Escape")
+        code = demo.wait_for_exit(10)
+        lines = demo.log_lines()
+
+    if shot is not None:
+        screen.write_png(shot, args.png)
+        print("screenshot: %s" % os.path.abspath(args.png))
+    for line in lines:
+        print("log: %s" % line)
+    print("exit code: %s" % ("none, still running after Escape" if code is None else code))
+    return 0 if code == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,175 @@
+// The scenario runner: forks, runs WinMain in the child with the layer's log going to a
+// pipe, and collects the lines and the exit status in the parent.
+#include "tests/program/scenario.h"
+
+#include "linuxlayer/event_log.h"
+#include "linuxlayer/win32_model.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A program that never ends its loop is stopped here, without its exit-time destructors.
+constexpr int MaxTurns = 200;
+constexpr int RunawayExitStatus = 125;
+
+[[noreturn]] void RunChild(const Scenario& scenario, int sink) {
+    layer::SendEventsTo(sink);
+    layer::NameHandle(ScenarioInstance(), "hinstance");
+    if (scenario.setUp)
+        scenario.setUp();
+    layer::OnEachPeek([&scenario](int turn) {
+        layer::Log("turn " + std::to_string(turn));
+        if (turn > MaxTurns) {
+            layer::Log("the message loop did not end");
+            _exit(RunawayExitStatus);
+        }
+        if (scenario.beforeTurn)
+            scenario.beforeTurn(turn);
+    });
+    char commandLine[] = "";
+    const int result = WinMain(ScenarioInstance(), nullptr, commandLine, 1);
+    layer::Log("WinMain() -> " + std::to_string(result));
+    if (scenario.afterWinMain)
+        scenario.afterWinMain();
+    std::exit(result); // the run-time's normal exit, static destructors included
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+} // namespace
+
+HINSTANCE ScenarioInstance() {
+    return reinterpret_cast<HINSTANCE>(0x400000);
+}
+
+ProgramRun RunProgram(const Scenario& scenario) {
+    ProgramRun run;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return run;
+    }
+    std::fflush(nullptr); // or the child would write the parent's buffered output again
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        RunChild(scenario, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    run.events = SplitLines(text);
+    if (!WIFEXITED(status)) {
+        ADD_FAILURE() << "the program died of signal " << WTERMSIG(status) << " after:\n"
+                      << text;
+        return run;
+    }
+    run.exitStatus = WEXITSTATUS(status);
+    EXPECT_NE(run.exitStatus, RunawayExitStatus) << text;
+    const std::string resultLine = "WinMain() -> ";
+    for (const std::string& line : run.events) {
+        if (line.rfind(resultLine, 0) == 0)
+            run.winMainResult = std::stoi(line.substr(resultLine.size()));
+    }
+    return run;
+}
+
+std::vector<std::string> ProgramRun::Matching(const std::string& prefix) const {
+    std::vector<std::string> lines;
+    for (const std::string& line : events) {
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> ProgramRun::Turn(int n) const {
+    std::vector<std::string> lines;
+    bool inTurn = false;
+    for (const std::string& line : events) {
+        if (line.rfind("turn ", 0) == 0 || line.rfind("WinMain() -> ", 0) == 0)
+            inTurn = line == "turn " + std::to_string(n);
+        else if (inTurn)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> ProgramRun::From(const std::string& prefix) const {
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        if (it->rfind(prefix, 0) == 0)
+            return {it, events.end()};
+    }
+    return {};
+}
+
+std::string ProgramRun::FramesByTurn() const {
+    std::string frames;
+    for (const std::string& line : events) {
+        if (line.rfind("turn ", 0) == 0)
+            frames += '.';
+        else if (line.rfind("Clear(", 0) == 0 && !frames.empty())
+            frames.back() = 'F';
+    }
+    return frames;
+}
+
+std::string CallName(const std::string& line) {
+    return line.substr(0, line.find('('));
+}
+
+std::vector<std::string> CallNames(const std::vector<std::string>& lines) {
+    std::vector<std::string> names;
+    for (const std::string& line : lines)
+        names.push_back(CallName(line));
+    return names;
+}
+
+std::vector<double> ListedNumbers(const std::string& line, size_t from) {
+    std::vector<double> numbers;
+    const size_t open = line.find('{', from);
+    const size_t close = line.find('}', open);
+    if (open == std::string::npos || close == std::string::npos)
+        return numbers;
+    const char* p = line.c_str() + open + 1;
+    const char* end = line.c_str() + close;
+    while (p < end) {
+        char* next = nullptr;
+        numbers.push_back(std::strtod(p, &next));
+        if (next == p)
+            break;
+        p = next;
+        while (p < end && (*p == ',' || *p == ' '))
+            ++p;
+    }
+    return numbers;
+}
+
+std::function<void(int)> EscapeAt(int escapeTurn) {
+    return [escapeTurn](int turn) {
+        if (turn == escapeTurn)
+            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+    };
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}

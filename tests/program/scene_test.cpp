@@ -1,0 +1,123 @@
+// The shader scene on the device: what VS_Init creates the shader from, and the matrix the
+// shader receives in c4 to c7 at chosen clock readings, against the closed forms of the
+// camera and the projection.
+#include "linuxlayer/win32_model.h"
+#include "tests/program/scenario.h"
+#include "tests/support/vs11_decoder.h"
+
+#include <cmath>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+TEST(Scene, VsInitLoadsTheTextureTurnsCullingOffAndCreatesTheShaderFromTheSceneData) {
+    const ProgramRun run =
+        RunProgram({.beforeTurn = [](int) { layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false); }});
+
+    const std::vector<std::string> init = run.From("qD3DManager::Init");
+    ASSERT_GE(init.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(init.begin() + 1, init.begin() + 4),
+                ElementsAre(R"(qD3DTextureManager::LoadFromFile("texture.bmp") -> 1)",
+                            "SetRenderState(22, 1) -> 0x0", StartsWith("CreateVertexShader(")));
+
+    const std::string& create = init[3];
+    EXPECT_THAT(create, testing::EndsWith("}, handle, 0x0) -> 0x0"));
+    std::vector<uint32_t> declaration;
+    for (double token : ListedNumbers(create))
+        declaration.push_back(static_cast<uint32_t>(token));
+    // Stream 0: position, colour and texture coordinates into v0, v5 and v7; then c0 loaded
+    // with (0, 0.5, 1, 2); then the end.
+    EXPECT_THAT(declaration,
+                ElementsAre(0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x82000000,
+                            0x00000000, 0x3F000000, 0x3F800000, 0x40000000, 0xFFFFFFFF));
+
+    std::vector<uint32_t> function;
+    for (double token : ListedNumbers(create, create.find('}') + 1))
+        function.push_back(static_cast<uint32_t>(token));
+    const Vs11Listing listing = DecodeVs11(function.data(), function.size());
+    ASSERT_TRUE(listing.ok) << listing.error;
+    EXPECT_EQ(listing.tokenCount, 98u);
+    EXPECT_THAT(listing.instructions,
+                ElementsAre("14: dp4 oPos.x, v0, c4", "15: dp4 oPos.y, v0, c5",
+                            "16: dp4 oPos.z, v0, c6", "17: dp4 oPos.w, v0, c7",
+                            "18: mov oT0.xy, v7"));
+}
+
+namespace {
+
+// view x projection, row by row, for the eye at (0, 1, -4) looking at the origin, a field
+// of view of pi/4, the aspect 4/3 and the planes at 1 and 100.
+struct Matrix {
+    double m[4][4];
+};
+
+Matrix ViewProjection() {
+    const double k = 1.0 + std::sqrt(2.0); // cot(pi/8)
+    const double q = 100.0 / 99.0;
+    const double r = std::sqrt(17.0);
+    return {{{3 * k / 4, 0, 0, 0},
+             {0, 4 * k / r, -q / r, -1 / r},
+             {0, k / r, 4 * q / r, 4 / r},
+             {0, 0, q * (r - 1), r}}};
+}
+
+// The sixteen floats the shader should get: the columns of rotationY(angle) x view x
+// projection, one register each.
+std::vector<double> ExpectedRegisters(double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double rotation[4][4] = {{c, 0, -s, 0}, {0, 1, 0, 0}, {s, 0, c, 0}, {0, 0, 0, 1}};
+    const Matrix vp = ViewProjection();
+    std::vector<double> registers;
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += rotation[row][k] * vp.m[k][column];
+            registers.push_back(sum);
+        }
+    }
+    return registers;
+}
+
+struct ClockReading {
+    DWORD milliseconds;
+    // The clock as an unsigned count times the float 0.001, rounded to a float.
+    double angle;
+};
+
+const ClockReading Readings[] = {
+    {0, 0.0},
+    {1000, 1.0},               // exactly
+    {0x80000000u, 2147483.75}, // positive: the count is unsigned
+    {0xFFFFFFFFu, 4294967.5},  // the last reading before the wrap
+};
+
+} // namespace
+
+TEST(Scene, ConstantRegistersHoldTheTransposedProductAtEachClockReading) {
+    const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
+        if (turn <= 4)
+            layer::SetClock(Readings[turn - 1].milliseconds);
+        else
+            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+    }});
+
+    const std::vector<std::string> matrices = run.Matching("SetVertexShaderConstant(4, ");
+    ASSERT_EQ(matrices.size(), 4u);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("clock " + std::to_string(Readings[frame].milliseconds) + " ms");
+        const std::vector<double> registers = ListedNumbers(matrices[frame]);
+        const std::vector<double> expected = ExpectedRegisters(Readings[frame].angle);
+        ASSERT_EQ(registers.size(), 16u);
+        for (size_t i = 0; i < 16; ++i) {
+            const double tolerance = 1e-6 * std::max(1.0, std::abs(expected[i]));
+            EXPECT_NEAR(registers[i], expected[i], tolerance) << "c" << 4 + i / 4 << "."
+                                                              << "xyzw"[i % 4];
+        }
+    }
+    EXPECT_THAT(run.Matching("SetVertexShaderConstant(8, "),
+                testing::Each("SetVertexShaderConstant(8, {0, 1, 0, 0}, 1) -> 0x0"));
+}
