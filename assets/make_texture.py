@@ -4,8 +4,7 @@
 A yellow border frames a checkerboard of orange and teal; the image's top-left corner
 (texture coordinates 0, 0) carries a red marker square and the middle a white letter F,
 so a mirrored, flipped or turned texture, or a missing one, is plain in a screenshot.
-The end-to-end tests look for these colours, which is why they live here as names;
-CENTRE is the colour at the image's centre.
+The end-to-end tests read the picture from here (colour_at and the colour names).
 
 The file is a 24-bit uncompressed bottom-up BMP with the 40-byte BITMAPINFOHEADER,
 which every image reader takes. Run it again after changing the picture:

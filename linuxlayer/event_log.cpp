@@ -20,6 +20,7 @@ std::map<const void*, std::string>& HandleNames() {
 }
 
 int sinkFd = -1;
+bool recording = true;
 
 void WriteAll(int fd, const std::string& text) {
     size_t written = 0;
@@ -34,9 +35,19 @@ void WriteAll(int fd, const std::string& text) {
 } // namespace
 
 void Log(const std::string& line) {
+    if (!recording)
+        return;
     Lines().push_back(line);
     if (sinkFd >= 0)
         WriteAll(sinkFd, line + "\n");
+}
+
+void SetRecording(bool on) {
+    recording = on;
+}
+
+bool Recording() {
+    return recording;
 }
 
 const std::vector<std::string>& Events() {

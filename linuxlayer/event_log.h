@@ -12,6 +12,13 @@
 namespace layer {
 
 void Log(const std::string& line);
+
+// Recording is on from the start. Turned off, Log keeps nothing, and the calls that a
+// frame loop makes every turn (PeekMessageA finding no message, timeGetTime, BindTexture)
+// do not even make their lines: the benchmarks and the allocation test then measure the
+// program's own time and allocations, not the layer's bookkeeping.
+void SetRecording(bool on);
+bool Recording();
 // Every line logged in this process so far.
 const std::vector<std::string>& Events();
 // From now on each line also goes, newline-terminated, to the file descriptor fd.

@@ -302,8 +302,10 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         SendNow(sent.hWnd, sent.message, sent.wParam, sent.lParam);
     }
 
-    const std::string call = "PeekMessageA(" + Handle(hWnd) + ", " + Hex(wMsgFilterMin) + ", " +
-                             Hex(wMsgFilterMax) + ", " + Hex(wRemoveMsg) + ")";
+    const std::string call = Recording()
+                                 ? "PeekMessageA(" + Handle(hWnd) + ", " + Hex(wMsgFilterMin) +
+                                       ", " + Hex(wMsgFilterMax) + ", " + Hex(wRemoveMsg) + ")"
+                                 : std::string();
     for (auto it = M().posted.begin(); it != M().posted.end(); ++it) {
         if (PassesFilter(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) {
             *lpMsg = *it;
@@ -322,7 +324,8 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         Log(call + " -> 1" + Arguments(nullptr, WM_QUIT, lpMsg->wParam, 0));
         return TRUE;
     }
-    Log(call + " -> 0");
+    if (Recording())
+        Log(call + " -> 0");
     return FALSE;
 }
 
@@ -387,6 +390,7 @@ int WINAPI ShowCursor(BOOL bShow) {
 }
 
 DWORD WINAPI timeGetTime() {
-    Log("timeGetTime() -> " + std::to_string(M().clock));
+    if (Recording())
+        Log("timeGetTime() -> " + std::to_string(M().clock));
     return M().clock;
 }

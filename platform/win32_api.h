@@ -4,6 +4,7 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+// After <windows.h>, whose types it uses.
 #include <mmsystem.h>
 #else
 #include "linuxlayer/win32.h"

@@ -36,12 +36,14 @@ def signed_exit_code(returncode):
 
 
 class Demo:
-    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=()):
+    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=(), wine_debug="-all"):
         self.exe = exe
         self.display = display
         self.cwd = cwd
         self.log_path = log_path
-        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG="-all",
+        # wine_debug chooses Wine's debug channels, e.g. "-all,trace+d3d8" to have
+        # Direct3D 8's calls traced into the log (log_lines() leaves them out).
+        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG=wine_debug,
                         LIBGL_ALWAYS_SOFTWARE="1", GALLIUM_DRIVER="llvmpipe")
         overrides = ["mscoree,mshtml="] + ["%s=d" % dll for dll in disabled_dlls]
         self.env["WINEDLLOVERRIDES"] = ";".join(overrides)
@@ -77,6 +79,12 @@ class Demo:
     def press(self, key):
         """Types the key on the display's keyboard, as a user would (XTEST)."""
         self._xdotool("key", key)
+
+    def press_burst(self, key, times):
+        """Types the key that many times with no pause, faster than a program turns its
+        loop: a burst of key-downs like the repeats of a held key. (The X server ignores
+        a press of a key that is down already, so each press comes with its release.)"""
+        self._xdotool("key", "--repeat", str(times), "--delay", "0", key)
 
     def close_from_outside(self):
         """Wine's taskkill without /f posts WM_CLOSE to the program's windows."""

@@ -59,28 +59,29 @@ TEXTURE_PROBES = (
     texel_probe("teal cell", 80, 64),
     texel_probe("orange cell", 96, 96),
 )
+# Colours that only the texture brings. White, the letter's, is not among them: an
+# untextured draw under Wine shows white too, as the shader writes no vertex colour.
 TEXTURE_COLOURS = (texture.ORANGE, texture.TEAL, texture.YELLOW, texture.RED)
 
 
-def work_dir():
-    path = os.environ["LUMWICK_E2E_DIR"]
-    os.makedirs(path, exist_ok=True)
-    return path
+class DemoCase(unittest.TestCase):
+    """What every end-to-end case does: run the demo in its prefix, wait for its first
+    frame, take and judge screenshots, quit it. Holds no tests itself."""
 
-
-class DemoTest(unittest.TestCase):
     maxDiff = None
 
     def setUp(self):
         self.exe = os.environ["LUMWICK_EXE"]
         self.assertTrue(os.path.isfile(self.exe), "no program at %s" % self.exe)
-        self.work = work_dir()
+        self.work = os.environ["LUMWICK_E2E_DIR"]
+        os.makedirs(self.work, exist_ok=True)
         self.prefix = os.path.join(self.work, "wineprefix")
         self.case = self.id().rsplit(".", 1)[-1][len("test_"):]
 
-    def demo(self, display, cwd=None, disabled_dlls=()):
+    def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all"):
         log = os.path.join(self.work, self.case + ".log")
-        return Demo(self.exe, self.prefix, display, cwd or os.path.dirname(self.exe), log, disabled_dlls)
+        return Demo(self.exe, self.prefix, display, cwd or os.path.dirname(self.exe), log, disabled_dlls,
+                    wine_debug)
 
     def describe(self, demo):
         return "exit code %s, log %r" % (demo.wait_for_exit(0), demo.log_lines())
@@ -167,6 +168,9 @@ class DemoTest(unittest.TestCase):
                                               "" if uniform is None else ", square colour %s" % (uniform,)))
         return lines
 
+
+
+class DemoTest(DemoCase):
     def test_fullscreen_800x600x16(self):
         self.assertEqual([], self.run_picture_case(800, 600, 16), "%s: log lines" % self.case)
 

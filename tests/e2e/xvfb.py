@@ -4,12 +4,22 @@ Xvfb chooses a free display number itself (-displayfd) and reports it once it ac
 connections, so runs in parallel never race for a number.
 """
 
+import ctypes
 import os
 import select
+import signal
 import subprocess
+import tempfile
 import time
 
 START_TIMEOUT = 20
+PR_SET_PDEATHSIG = 1
+
+
+def _end_with_parent():
+    """Runs in the child before Xvfb starts: should the test be killed (a CTest time-out),
+    the kernel ends its display too, and with it every X client still on it."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
 class Xvfb:
@@ -17,13 +27,15 @@ class Xvfb:
 
     def __init__(self, width, height, depth):
         self.geometry = "%dx%dx%d" % (width, height, depth)
+        # A file, not a pipe: a pipe nobody reads would stall Xvfb once full.
+        self.errors = tempfile.TemporaryFile()
         read_end, write_end = os.pipe()
         try:
             self.process = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.geometry,
                  "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                pass_fds=(write_end,), preexec_fn=_end_with_parent, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=self.errors)
         finally:
             os.close(write_end)
         try:
@@ -43,7 +55,9 @@ class Xvfb:
                 raise RuntimeError("Xvfb %s did not start within %d s" % (self.geometry, START_TIMEOUT))
             chunk = os.read(fd, 64)
             if not chunk:
-                err = self.process.stderr.read().decode(errors="replace")
+                self.process.wait()
+                self.errors.seek(0)
+                err = self.errors.read().decode(errors="replace")
                 raise RuntimeError("Xvfb %s exited at start-up: %s" % (self.geometry, err))
             text += chunk
         return text.decode().strip()
@@ -56,7 +70,7 @@ class Xvfb:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        self.process.stderr.close()
+        self.errors.close()
 
     def __enter__(self):
         return self

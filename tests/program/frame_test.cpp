@@ -178,15 +178,16 @@ TEST_P(SceneShutdown, DeletesTheShaderOnlyWhenThereIsOneAndAlwaysReleasesTheText
         .afterWinMain = [] { VS_Shutdown(); },
     });
 
-    EXPECT_THAT(
-        run.From("DeleteVertexShader"),
-        ElementsAre(
-            "DeleteVertexShader(0x101) -> " + layer::Hex(static_cast<uint32_t>(deleteResult)),
-            "qD3DTextureManager::UnbindTexture(0)",
-            "qD3DTextureManager::ReleaseTextureHandles()", "qD3DManager::Shutdown() -> true",
-            "WinMain() -> 0", "qD3DTextureManager::UnbindTexture(0)",
-            "qD3DTextureManager::ReleaseTextureHandles()",
-            "qD3DTextureManager::~qD3DTextureManager()", "qD3DManager::~qD3DManager()"));
+    EXPECT_THAT(run.From("DeleteVertexShader"),
+                ElementsAre("DeleteVertexShader(0x101) -> " +
+                                layer::Hex(static_cast<uint32_t>(deleteResult)),
+                            "qD3DTextureManager::UnbindTexture(0)",
+                            "qD3DTextureManager::ReleaseTextureHandles()",
+                            "qD3DManager::Shutdown() -> true", "WinMain() -> 0",
+                            "qD3DTextureManager::UnbindTexture(0)",
+                            "qD3DTextureManager::ReleaseTextureHandles()",
+                            "qD3DTextureManager::~qD3DTextureManager()",
+                            "qD3DManager::~qD3DManager()", NothingLeftAtExit));
     EXPECT_THAT(run.Matching("EM."), IsEmpty());
 }
 

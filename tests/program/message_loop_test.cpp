@@ -50,7 +50,7 @@ TEST(MessageLoop, EscapeClosesTheWindowInTheNextTurnAndEndsWithZero) {
     EXPECT_THAT(run.From("WinMain() -> "),
                 ElementsAre("WinMain() -> 0", "WM_QUIT pending, code 0",
                             "qD3DTextureManager::~qD3DTextureManager()",
-                            "qD3DManager::~qD3DManager()"));
+                            "qD3DManager::~qD3DManager()", NothingLeftAtExit));
     EXPECT_THAT(run.Matching("PeekMessageA"), Each(StartsWith(Peek)));
     EXPECT_THAT(run.Matching("EM."), IsEmpty()); // a normal run logs nothing
 }
@@ -106,6 +106,21 @@ TEST(MessageLoop, ACloseFromElsewhereEndsTheProgramWithItsWParam) {
     EXPECT_THAT(run.Matching("qD3DManager::Shutdown"), SizeIs(1));
     EXPECT_EQ(run.winMainResult, 7);
     EXPECT_EQ(run.exitStatus, 7);
+}
+
+// As a close from another program arrives while the device is being created: posted, it
+// waits for the loop's first turn.
+TEST(MessageLoop, ACloseFromElsewhereDuringStartUpEndsTheFirstTurnWithoutAFrame) {
+    const ProgramRun run = RunProgram({.setUp = [] {
+        layer::Engine().duringInit = [] { PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0); };
+    }});
+
+    EXPECT_EQ(run.FramesByTurn(), ".");
+    EXPECT_THAT(run.Matching("DispatchMessageA"),
+                ElementsAre("DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)"));
+    EXPECT_THAT(run.Matching("qD3DManager::Shutdown"), SizeIs(1));
+    EXPECT_THAT(run.Matching("EM."), IsEmpty());
+    EXPECT_EQ(run.winMainResult, 0);
 }
 
 TEST(MessageLoop, AWindowDestroyedBeforeTheLoopSkipsItAndEndsWithZero) {

@@ -82,12 +82,20 @@ ProgramRun RunProgram(const Scenario& scenario) {
         return run;
     }
     run.exitStatus = WEXITSTATUS(status);
-    EXPECT_NE(run.exitStatus, RunawayExitStatus) << text;
+    if (run.exitStatus == RunawayExitStatus) {
+        ADD_FAILURE() << text;
+        return run;
+    }
     const std::string resultLine = "WinMain() -> ";
     for (const std::string& line : run.events) {
         if (line.rfind(resultLine, 0) == 0)
             run.winMainResult = std::stoi(line.substr(resultLine.size()));
     }
+    // Every path out of the program ends here: the exit-time destructors have run and
+    // left the engine holding nothing, and nothing after them (a LeakSanitizer report
+    // under the sanitizers) changed the exit status from WinMain's result.
+    EXPECT_EQ(run.exitStatus, run.winMainResult & 0xFF) << "the exit status is not WinMain's";
+    EXPECT_EQ(run.events.empty() ? "" : run.events.back(), NothingLeftAtExit) << text;
     return run;
 }
 

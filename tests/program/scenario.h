@@ -39,7 +39,11 @@ struct ProgramRun {
 // The instance handle the scenarios pass to WinMain; it logs as "hinstance".
 HINSTANCE ScenarioInstance();
 
+// Runs the scenario and checks what every run must end with: the exit status that
+// WinMain returned, and the engine holding no device once the exit-time destructors
+// have run, as the run's last line says.
 ProgramRun RunProgram(const Scenario& scenario);
+inline const std::string NothingLeftAtExit = "at exit: 0 device references";
 
 // What a line names: the text before its first '(', e.g. "qD3DManager::Init".
 std::string CallName(const std::string& line);

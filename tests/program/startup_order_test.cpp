@@ -47,7 +47,7 @@ TEST_P(ExitOrder, TextureManagerIsDestroyedBeforeDeviceManagerAfterWinMainReturn
     EXPECT_THAT(run.From("WinMain() -> "),
                 ElementsAre("WinMain() -> " + std::to_string(GetParam().result),
                             "qD3DTextureManager::~qD3DTextureManager()",
-                            "qD3DManager::~qD3DManager()"));
+                            "qD3DManager::~qD3DManager()", NothingLeftAtExit));
     EXPECT_EQ(run.exitStatus, GetParam().result & 0xFF);
 }
 

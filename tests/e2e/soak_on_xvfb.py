@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Runs the demo for a long time on a virtual display and reports its memory: what
+scripts/soak-wine.sh does. A program that allocates per frame, or leaks Direct3D
+objects, grows here where a short end-to-end run would not show it.
+
+    soak_on_xvfb.py LUMWICK_EXE WINEPREFIX [--seconds 600] [--every 60]
+
+Memory is read from /proc once the first frame shows, then every --every seconds and
+at the end: VmRSS and VmHWM of the lumwick.exe process and of the prefix's Wine
+server. Escape ends the program; exits with 0 when the demo did.
+"""
+
+import argparse
+import os
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import screen  # noqa: E402
+from demo import Demo  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
+
+FIELDS = ("VmRSS", "VmHWM")
+
+
+def memory_kib(pid):
+    """The FIELDS of /proc/PID/status in KiB, or None once the process has gone."""
+    try:
+        with open("/proc/%d/status" % pid) as status:
+            lines = status.read().splitlines()
+    except OSError:
+        return None
+    values = {}
+    for line in lines:
+        name, _, rest = line.partition(":")
+        if name in FIELDS:
+            values[name] = int(rest.split()[0])
+    return values
+
+
+def wineserver_pid(prefix):
+    """The Wine server of this prefix: the process named wineserver* that was started
+    with WINEPREFIX set to it."""
+    wanted = b"WINEPREFIX=" + os.fsencode(prefix)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/comm" % entry) as comm:
+                if not comm.read().startswith("wineserver"):
+                    continue
+            with open("/proc/%s/environ" % entry, "rb") as environ:
+                if wanted in environ.read().split(b"\0"):
+                    return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def wait_for_first_frame(demo, display, timeout):
+    """True once the screen's corner turns from black to the clear colour."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and demo.running():
+        if screen.capture(display).pixel(2, 2) != (0, 0, 0):
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def sample(processes):
+    return {name: memory_kib(pid) if pid else None for name, pid in processes.items()}
+
+
+def describe(memory):
+    return "  ".join("%s %s" % (name, "gone" if values is None else
+                                " ".join("%s %d KiB" % (f, values[f]) for f in FIELDS))
+                     for name, values in memory.items())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("exe")
+    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
+    parser.add_argument("--seconds", type=float, default=600.0, help="how long the demo runs")
+    parser.add_argument("--every", type=float, default=60.0, help="seconds between samples")
+    args = parser.parse_args()
+    exe = os.path.abspath(args.exe)
+    prefix = os.path.abspath(args.prefix)
+    with tempfile.TemporaryDirectory() as scratch, Xvfb(800, 600, 16) as x, \
+            Demo(exe, prefix, x.display, os.path.dirname(exe), os.path.join(scratch, "stderr.log")) as demo:
+        if demo.wait_for_window(60) is None or not wait_for_first_frame(demo, x.display, 30):
+            print("lumwick.exe showed no frame; exit code %s" % demo.wait_for_exit(0))
+            print("\n".join(demo.log_lines()))
+            return 1
+        processes = {"lumwick.exe": demo.process.pid, "wineserver": wineserver_pid(prefix)}
+        start = sample(processes)
+        began = time.monotonic()
+        print("start:   %s" % describe(start), flush=True)
+        while demo.running() and time.monotonic() - began < args.seconds:
+            time.sleep(min(args.every, max(0.0, args.seconds - (time.monotonic() - began))))
+            print("%5.0f s: %s" % (time.monotonic() - began, describe(sample(processes))), flush=True)
+        end = sample(processes)
+        if not demo.running():
+            print("lumwick.exe ended by itself after %.0f s; exit code %s; log %r"
+                  % (time.monotonic() - began, demo.wait_for_exit(0), demo.log_lines()))
+            return 1
+        demo.press("Escape")
+        code = demo.wait_for_exit(10)
+        lines = demo.log_lines()
+    for name in processes:
+        if start[name] and end[name]:
+            print("%s grew by VmRSS %+d KiB, VmHWM %+d KiB over %.0f s" % (
+                name, end[name]["VmRSS"] - start[name]["VmRSS"],
+                end[name]["VmHWM"] - start[name]["VmHWM"], args.seconds))
+    print("exit code %s after Escape; log %r" % (code, lines))
+    return 0 if code == 0 and not lines else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
