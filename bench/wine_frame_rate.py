@@ -4,7 +4,7 @@ beside that of clear_present.exe (the program with a scene that draws nothing), 
 time each takes from its start to its first presented frame. Prints both, their ratio
 and the target: the demo within 5% of the loop that only clears and presents.
 
-    wine_frame_rate.py LUMWICK_EXE CLEAR_PRESENT_EXE WINEPREFIX [--seconds 10] [--rounds 2]
+    wine_frame_rate.py LUMWICK_EXE CLEAR_PRESENT_EXE WINEPREFIX [--seconds 10] [--rounds 4]
 
 The frame rate is Wine's own count (WINEDEBUG=+fps): Direct3D's present in Wine traces
 the frames per second about every 1.5 s, and each program's figure is the median of its
@@ -74,7 +74,7 @@ def main():
     parser.add_argument("clear_present")
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
     parser.add_argument("--seconds", type=float, default=10, help="how long each run draws")
-    parser.add_argument("--rounds", type=int, default=2, help="runs of each program")
+    parser.add_argument("--rounds", type=int, default=4, help="runs of each program")
     args = parser.parse_args()
     programs = [os.path.abspath(args.lumwick), os.path.abspath(args.clear_present)]
     prefix = os.path.abspath(args.prefix)
@@ -116,8 +116,8 @@ def main():
 def describe(run):
     if not run.rates:
         return "no frames (exit code %s)" % run.exit_code
-    return "%.1f fps over %d readings, first frame after %.3f s" % (
-        statistics.median(run.rates), len(run.rates), run.first_frame)
+    return "first frame after %.3f s; fps readings %s" % (
+        run.first_frame, ", ".join("%.0f" % r for r in run.rates))
 
 
 if __name__ == "__main__":

@@ -20,3 +20,7 @@ inline Lanes LoadLanes(const float* first) {
 inline void StoreLanes(float* first, Lanes lanes) {
     std::memcpy(first, &lanes, sizeof lanes);
 }
+
+inline Lanes Broadcast(float s) {
+    return Lanes{s, s, s, s};
+}

@@ -16,20 +16,16 @@ Lanes PairedSum(Lanes v1, Lanes v2, Lanes v3, Lanes v4, Lanes s1, Lanes s2, Lane
 }
 
 // Lane k of v in all four lanes.
-template <int k> Lanes Broadcast(Lanes v) {
+template <int k> Lanes BroadcastLane(Lanes v) {
     return __builtin_shufflevector(v, v, k, k, k, k);
-}
-
-Lanes Broadcast(float s) {
-    return Lanes{s, s, s, s};
 }
 
 // Row i of a times b, with b's rows in registers: the rows of b scaled by the elements
 // of row i of a, which is loaded whole.
 Lanes RowTimesMatrix(const float* aRow, Lanes b1, Lanes b2, Lanes b3, Lanes b4) {
     const Lanes row = LoadLanes(aRow);
-    return PairedSum(b1, b2, b3, b4, Broadcast<0>(row), Broadcast<1>(row), Broadcast<2>(row),
-                     Broadcast<3>(row));
+    return PairedSum(b1, b2, b3, b4, BroadcastLane<0>(row), BroadcastLane<1>(row),
+                     BroadcastLane<2>(row), BroadcastLane<3>(row));
 }
 
 // a times column j of b, with a's columns in registers: the columns of a scaled by the
