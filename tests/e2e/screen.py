@@ -84,12 +84,23 @@ def _channel(mask):
     return shift, mask >> shift
 
 
+CAPTURE_ATTEMPTS = 5
+
+
 def capture(display, clock=time.monotonic):
-    """The whole screen of the display as it is now."""
-    before = clock()
-    data = subprocess.run(["xwd", "-root", "-silent", "-display", display],
-                          check=True, capture_output=True, timeout=30).stdout
-    return Image(data, (before, clock()))
+    """The whole screen of the display as it is now. xwd fails now and then while Wine
+    reconfigures the screen for the device (the root window changes under its GetImage),
+    so a failed capture is taken again a few times before it counts."""
+    for attempt in range(1, CAPTURE_ATTEMPTS + 1):
+        before = clock()
+        result = subprocess.run(["xwd", "-root", "-silent", "-display", display],
+                                capture_output=True, timeout=30)
+        if result.returncode == 0:
+            return Image(result.stdout, (before, clock()))
+        if attempt == CAPTURE_ATTEMPTS:
+            raise RuntimeError("xwd on %s failed %d times, last with exit code %d: %s" % (
+                display, attempt, result.returncode, result.stderr.decode(errors="replace").strip()))
+        time.sleep(0.1)
 
 
 def _png_chunk(kind, payload):
