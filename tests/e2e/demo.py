@@ -86,11 +86,16 @@ class Demo:
         a press of a key that is down already, so each press comes with its release.)"""
         self._xdotool("key", "--repeat", str(times), "--delay", "0", key)
 
-    def close_from_outside(self):
-        """Wine's taskkill without /f posts WM_CLOSE to the program's windows."""
+    def close_from_outside(self, timeout=30):
+        """Wine's taskkill without /f posts WM_CLOSE to the program's windows. Returns
+        taskkill's result, or None when it did not finish in time: while the program is
+        still creating its window, taskkill can wait on it for a long while."""
         name = os.path.basename(self.exe)
-        return subprocess.run(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
-                              capture_output=True, text=True, timeout=30)
+        try:
+            return subprocess.run(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
+                                  capture_output=True, text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
 
     def wait_for_exit(self, timeout):
         """The program's exit code as Windows gives it, or None if it still runs."""

@@ -192,6 +192,7 @@ class DemoTest(DemoCase):
             self.wait_for_first_frame(demo, x.display)
             asked = time.monotonic()
             taskkill = demo.close_from_outside()
+            self.assertIsNotNone(taskkill, "%s: taskkill did not finish" % self.case)
             code = demo.wait_for_exit(EXIT_TIMEOUT)
             lines = demo.log_lines()
         self.assertEqual(0, code, "%s: exit code after taskkill (None: still running), which said %r %r; log %r"

@@ -61,7 +61,8 @@ class ShutdownTest(DemoCase):
             deadline = time.monotonic() + START_TIMEOUT
             asked = None
             while asked is None and demo.running() and time.monotonic() < deadline:
-                if demo.close_from_outside().returncode == 0:
+                result = demo.close_from_outside(timeout=5)
+                if result is not None and result.returncode == 0:
                     asked = demo.elapsed()
             code = demo.wait_for_exit(EXIT_TIMEOUT)
         self.assertIsNotNone(asked, "%s: taskkill found no window to close; exit code %s"
