@@ -5,6 +5,7 @@
 #include "bench/glm_equivalents.h"
 #include "bench/scene_values.h"
 #include "platform/quarn.h"
+#include "scene/clock_angle.h"
 #include "scene/shader_data.h"
 #include "scene/shader_scene.h"
 
@@ -18,8 +19,7 @@ glm::mat4 matGlmView;
 glm::mat4 matGlmProj;
 
 [[gnu::noinline]] bool GlmScene_Main() {
-    const float angle = static_cast<float>(timeGetTime()) * sv::RadiansPerMillisecond;
-    const glm::mat4 world = glm_equivalent::RotationY(angle);
+    const glm::mat4 world = glm_equivalent::RotationY(AngleFromClock(timeGetTime()));
     const glm::mat4 worldViewProj =
         glm_equivalent::Multiply(glm_equivalent::Multiply(world, matGlmView), matGlmProj);
     const glm::mat4 transposed = glm_equivalent::Transpose(worldViewProj);

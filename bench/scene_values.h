@@ -3,6 +3,7 @@
 #pragma once
 
 #include "math/types.h"
+#include "scene/clock_angle.h"
 
 #include <cstdint>
 
@@ -20,7 +21,6 @@ inline constexpr float FarPlane = 100.0f;
 // The scene's angle is the clock times 0.001, never reduced: after a day it is 86,400
 // radians, where sine and cosine cost what they cost in use, not what they cost near 0.
 inline constexpr uint32_t ClockMilliseconds = 86'400'000;
-inline constexpr float RadiansPerMillisecond = 0.001f;
-inline constexpr float Angle = float(ClockMilliseconds) * RadiansPerMillisecond;
+inline constexpr float Angle = AngleFromClock(ClockMilliseconds);
 
 } // namespace scene_values

@@ -3,6 +3,7 @@
 #include "scene/shader_scene.h"
 
 #include "math/vecmat.h"
+#include "scene/clock_angle.h"
 #include "scene/shader_data.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr float FieldOfViewY = 0.7853982f; // pi/4
 constexpr float AspectRatio = 1.3333334f;
 constexpr float NearPlane = 1.0f;
 constexpr float FarPlane = 100.0f;
-
-constexpr float RadiansPerMillisecond = 0.001f;
 
 // The shader's four dp4 instructions read the transposed matrix from c4 to c7.
 constexpr DWORD MatrixRegister = 4;
@@ -58,10 +57,8 @@ bool VS_Init() {
 }
 
 bool VS_Main() {
-    // The clock is an unsigned count, so readings from 2^31 ms on stay positive. The angle
-    // is not reduced: it coarsens with uptime and jumps back to 0 when the clock wraps.
-    const float angle = static_cast<float>(timeGetTime()) * RadiansPerMillisecond;
-    Mat4RotationY(&matWorld, angle);
+    // Not reduced: the angle coarsens with uptime and jumps back to 0 when the clock wraps.
+    Mat4RotationY(&matWorld, AngleFromClock(timeGetTime()));
 
     Matrix4 worldView;
     Matrix4 worldViewProj;

@@ -12,7 +12,6 @@ Each check returns a list of failure messages, empty when the screenshots agree.
 """
 
 import math
-import struct
 import time
 
 CLEAR = (0, 0, 50)
@@ -36,15 +35,22 @@ def demo_clock():
     return time.clock_gettime(time.CLOCK_MONOTONIC_RAW)
 
 
-def _single(value):
-    return struct.unpack("<f", struct.pack("<f", value))[0]
+# The single-precision time factor 0.001, 0x3A83126F: this significand times 2^-33.
+TIME_FACTOR_SIGNIFICAND = 0x83126F
+TIME_FACTOR_EXPONENT = -33
 
 
 def angle_at(seconds):
     """The angle the demo draws at that clock reading: milliseconds as a 32-bit count,
-    times 0.001, in single precision."""
+    times the single-precision 0.001, the exact product rounded to single precision once
+    (to nearest, ties to even). Done in integers: a double cannot hold the product."""
     milliseconds = int(seconds * 1000) % 2**32
-    return _single(_single(float(milliseconds)) * _single(0.001))
+    product = milliseconds * TIME_FACTOR_SIGNIFICAND
+    dropped = max(0, product.bit_length() - 24)
+    kept, rest = product >> dropped, product & ((1 << dropped) - 1)
+    if dropped and (rest > 1 << (dropped - 1) or (rest == 1 << (dropped - 1) and kept & 1)):
+        kept += 1
+    return math.ldexp(kept, TIME_FACTOR_EXPONENT + dropped)
 
 
 def near(colour, expected, tolerance):
