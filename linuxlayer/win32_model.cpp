@@ -177,6 +177,10 @@ int CursorDisplayCount() {
     return M().cursorDisplayCount;
 }
 
+LRESULT DefaultWindowResult(UINT message) {
+    return static_cast<LRESULT>(0xDEF00000u | message);
+}
+
 std::string MessageName(UINT message) {
     switch (message) {
     case WM_DESTROY:
@@ -366,7 +370,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         window->needsPaint = false;
         break;
     }
-    return 0;
+    return DefaultWindowResult(Msg);
 }
 
 void WINAPI PostQuitMessage(int nExitCode) {

@@ -64,6 +64,10 @@ std::vector<MSG> QueuedMessages();
 // True when PostQuitMessage was called and its WM_QUIT has not been retrieved.
 bool QuitPending(int* exitCode);
 int CursorDisplayCount();
+// What DefWindowProcA returns for a message to a live window: a value of that message's
+// own, which no window procedure makes up, so that a test can see whose result a window
+// procedure returned. (Windows gives 0 for many messages, which would hide the difference.)
+LRESULT DefaultWindowResult(UINT message);
 
 // The message's platform name, or its number in hexadecimal.
 std::string MessageName(UINT message);
