@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 #include <ostream>
 
@@ -98,6 +99,68 @@ TEST(Mat4PerspectiveFovLH, SceneProjection) {
         0,         0, -q, 0}, Rounding);
     // clang-format on
 }
+
+// The divisions of a degenerate projection give IEEE infinities and NaNs in the elements
+// that depend on them, and nothing else changes.
+struct DegenerateProjection {
+    const char* name;
+    float fovy;
+    float aspect;
+    float zn;
+    float zf;
+    Matrix4 expected;
+};
+
+void PrintTo(const DegenerateProjection& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+// clang-format off
+const DegenerateProjection DegenerateProjections[] = {
+    // cos 0 / sin 0, and that over the aspect.
+    {"ZeroSine", 0, 1, 1, 2, {
+        Inf, 0,   0,  0,
+        0,   Inf, 0,  0,
+        0,   0,   2,  1,
+        0,   0,  -2,  0}},
+    {"ZeroAspect", std::numbers::pi_v<float> / 2, 0, 1, 2, {
+        Inf, 0,  0, 0,
+        0,   1,  0, 0,
+        0,   0,  2, 1,
+        0,   0, -2, 0}},
+    // zf / 0, and -(that times zn).
+    {"NearEqualsFar", std::numbers::pi_v<float> / 2, 1, 1, 1, {
+        1, 0,  0,   0,
+        0, 1,  0,   0,
+        0, 0,  Inf, 1,
+        0, 0, -Inf, 0}},
+    // 0 / 0.
+    {"NearEqualsFarAtZero", std::numbers::pi_v<float> / 2, 1, 0, 0, {
+        1, 0, 0,   0,
+        0, 1, 0,   0,
+        0, 0, NaN, 1,
+        0, 0, NaN, 0}},
+};
+// clang-format on
+
+class Mat4PerspectiveFovLHDegenerate : public testing::TestWithParam<DegenerateProjection> {};
+
+TEST_P(Mat4PerspectiveFovLHDegenerate, GivesTheInfinitiesAndNaNsOfItsDivisions) {
+    const DegenerateProjection& c = GetParam();
+    Matrix4 out = AllNaN;
+    EXPECT_EQ(Mat4PerspectiveFovLH(&out, c.fovy, c.aspect, c.zn, c.zf), &out);
+    // An infinity matches only itself with its sign, a NaN only a NaN.
+    EXPECT_THAT(Elements(out), testing::Pointwise(testing::NanSensitiveFloatNear(Rounding),
+                                                  Elements(c.expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mat4PerspectiveFovLH, Mat4PerspectiveFovLHDegenerate,
+                         testing::ValuesIn(DegenerateProjections),
+                         [](const testing::TestParamInfo<DegenerateProjection>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Mat4RotationY, ZeroIsTheIdentity) {
     Matrix4 out = AllNaN;

@@ -1,8 +1,10 @@
-// The dispatch through MathRoutineTable: the two entry points and the look-at builder
-// reach whatever routine slots 3 and 6 hold, passing arguments and result unchanged.
+// MathRoutineTable: its slots in their fixed order, and the dispatch through it: the two
+// entry points and the look-at builder reach whatever routine slots 3 and 6 hold, passing
+// arguments and result unchanged.
 #include "math/vecmat.h"
 #include "math_test_support.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -89,5 +91,27 @@ TEST_F(MathRoutineTableTest, LookAtNormalizesBothAxesInPlaceThroughSlot6) {
         EXPECT_EQ(call.out, call.in);
     }
     EXPECT_NE(normalizeCalls[0].out, normalizeCalls[1].out);
+}
+// A replacement routine goes into the table by slot number, so each routine's address
+// must lie at its slot: seven routine addresses, one after the other, nothing between.
+TEST(MathRoutineTableLayout, EachRoutineLiesAtItsSlot) {
+    struct Slot {
+        const char* routine;
+        size_t offset;
+    };
+    const Slot slots[] = {
+        {"Vec2Transform", offsetof(MathRoutines, Vec2Transform)},
+        {"Vec3Transform", offsetof(MathRoutines, Vec3Transform)},
+        {"Vec4Transform", offsetof(MathRoutines, Vec4Transform)},
+        {"Mat4Multiply", offsetof(MathRoutines, Mat4Multiply)},
+        {"Vec2TransformNormal", offsetof(MathRoutines, Vec2TransformNormal)},
+        {"Vec3TransformNormal", offsetof(MathRoutines, Vec3TransformNormal)},
+        {"Vec3Normalize", offsetof(MathRoutines, Vec3Normalize)},
+    };
+    constexpr size_t slotSize = sizeof(Mat4MultiplyRoutine*);
+    EXPECT_EQ(sizeof(MathRoutines), std::size(slots) * slotSize);
+    for (size_t slot = 0; slot < std::size(slots); ++slot) {
+        EXPECT_EQ(slots[slot].offset, slot * slotSize) << slots[slot].routine;
+    }
 }
 } // namespace

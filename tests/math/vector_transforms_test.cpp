@@ -17,6 +17,29 @@ TEST(Vec2Transform, TakesThePointAsXY01WithoutReadingRow3) {
     ExpectVectorNear(out, ReferenceTransform({2, -3, 0, 1}, OneToSixteen), 0);
 }
 
+// A point transformed in place: the output Vector4 begins with the input's components, as
+// when a caller widens an array of points where they lie. The union's members share their
+// leading floats, so the routine sees one storage through both pointers.
+union PointInPlace {
+    Vector4 out;
+    Vector2 point2;
+    Vector3 point3;
+};
+
+TEST(Vec2Transform, InPlaceReadsThePointBeforeWritingIt) {
+    PointInPlace shared{.out = {2, -3, NaN, NaN}};
+    EXPECT_EQ(MathRoutineTable.Vec2Transform(&shared.out, &shared.point2, &WithoutRow3),
+              &shared.out);
+    ExpectVectorNear(shared.out, ReferenceTransform({2, -3, 0, 1}, OneToSixteen), 0);
+}
+
+TEST(Vec3Transform, InPlaceReadsThePointBeforeWritingIt) {
+    PointInPlace shared{.out = {2, -3, 4, NaN}};
+    EXPECT_EQ(MathRoutineTable.Vec3Transform(&shared.out, &shared.point3, &OneToSixteen),
+              &shared.out);
+    ExpectVectorNear(shared.out, ReferenceTransform({2, -3, 4, 1}, OneToSixteen), 0);
+}
+
 TEST(Vec3Transform, TakesThePointAsXYZ1) {
     const Vector3 origin{0, 0, 0};
     Vector4 out;
