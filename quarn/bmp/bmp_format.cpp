@@ -5,6 +5,8 @@
 #include "quarn/bmp/bmp_bytes.h"
 #include "quarn/bmp/bmp_reader.h"
 
+#include <algorithm>
+
 namespace quarn::bmp {
 namespace {
 
@@ -21,6 +23,10 @@ constexpr uint32_t kBiRgb = 0;
 constexpr uint32_t kBiRle8 = 1;
 constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
+
+// What an index beyond the colour table shows. Windows' loaders, and the well-kept open
+// readers, display a file whose indices run past its table with those pixels black.
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
 
 // The info header fields that decoding uses, whichever of the four sizes the file has.
 struct InfoHeader {
@@ -222,7 +228,7 @@ bool ReadPalette(std::span<const uint8_t> file, const InfoHeader& header, BmpFor
         format.palette[i] =
             0xFF000000u | uint32_t{file[at + 2]} << 16 | uint32_t{file[at + 1]} << 8 | file[at];
     }
-    format.paletteSize = count;
+    std::fill(format.palette.begin() + count, format.palette.end(), kOpaqueBlack);
     headersEnd += count * entrySize;
     return true;
 }
@@ -274,16 +280,6 @@ bool ReadBmpFormat(std::span<const uint8_t> file, BmpFormat& format, std::string
     }
     return ReadPalette(file, header, format, headersEnd, reason) &&
            LocatePixels(file, headersEnd, format, reason);
-}
-
-bool LookUpPalette(const BmpFormat& format, uint32_t index, uint32_t& argb,
-                   std::string& reason) {
-    if (index >= format.paletteSize) {
-        return Refuse(reason, "palette index " + std::to_string(index) + " is beyond the " +
-                                  std::to_string(format.paletteSize) + "-colour palette");
-    }
-    argb = format.palette[index];
-    return true;
 }
 
 } // namespace quarn::bmp

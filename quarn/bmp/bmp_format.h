@@ -25,9 +25,10 @@ struct BmpFormat {
     bool topDown = false;
     uint32_t bitsPerPixel = 0;
     PixelEncoding encoding = PixelEncoding::Indexed;
-    // Indexed and RLE: the palette as 0xFFRRGGBB, `paletteSize` entries of it valid.
+    // Indexed and RLE: the colour of every index that a pixel of up to 8 bits can hold, as
+    // 0xFFRRGGBB. Indices beyond the file's colour table are opaque black, as Windows shows
+    // them, so every index has a colour.
     std::array<uint32_t, 256> palette{};
-    uint32_t paletteSize = 0;
     // Masked: the channels of a pixel value.
     ChannelMasks channels;
     // Where the pixel data starts; always inside the file.
@@ -40,9 +41,5 @@ struct BmpFormat {
 // Reads and checks the file and info headers, the masks and the palette. False with a
 // reason when the file is not a BMP that the reader can decode within its limits.
 bool ReadBmpFormat(std::span<const uint8_t> file, BmpFormat& format, std::string& reason);
-
-// The colour of palette index `index`; false with a reason when the palette is shorter.
-bool LookUpPalette(const BmpFormat& format, uint32_t index, uint32_t& argb,
-                   std::string& reason);
 
 } // namespace quarn::bmp

@@ -35,11 +35,10 @@ bool DecodeBmp(std::span<const uint8_t> file, Image& image, std::string& reason)
     decoded.width = format.width;
     decoded.height = format.height;
     decoded.pixels.assign(size_t{format.width} * format.height, 0);
-    const bool decodedAll = bmp::IsRle(format.encoding)
-                                ? bmp::DecodeRle(format, file, decoded, reason)
-                                : bmp::DecodeRows(format, file, decoded, reason);
-    if (!decodedAll) {
-        return false;
+    if (bmp::IsRle(format.encoding)) {
+        bmp::DecodeRle(format, file, decoded);
+    } else {
+        bmp::DecodeRows(format, file, decoded);
     }
     if (format.encoding == bmp::PixelEncoding::Masked && format.channels.HasAlpha()) {
         MakeOpaqueIfAlphaUnused(decoded);

@@ -36,11 +36,12 @@ inline constexpr uint32_t kMaxImagePixels = 4096 * 4096;
 // is its alpha; an alpha channel that is zero in every pixel is taken as unused, so such an
 // image is opaque.
 //
-// Inconsistent files are refused rather than guessed at: a palette index beyond the palette,
-// masks that are zero, overlap, leave gaps or do not fit the pixel, pixel data that ends
-// before the last row. Two slips of common writers are accepted: a last row without its
-// padding, and, above 8 bits, a colour table of any length (the pixel data offset locates
-// the rows, so the table is skipped unread).
+// Inconsistent files are refused rather than guessed at: masks that are zero, overlap, leave
+// gaps or do not fit the pixel, pixel data that ends before the last row. Three slips of
+// common writers are accepted: a palette index beyond the colour table, whose pixels are
+// opaque black, 0xFF000000, as Windows shows them; a last row without its padding; and,
+// above 8 bits, a colour table of any length (the pixel data offset locates the rows, so
+// the table is skipped unread).
 //
 // An RLE stream places pixels but never sizes anything: pixels that it skips (delta and
 // end-of-line escapes) or never reaches (a stream that ends early, without its end-of-bitmap

@@ -20,13 +20,13 @@ public:
 
     bool PastTop() const { return y_ >= format_.height; }
 
-    bool Draw(uint32_t index, std::string& reason) {
+    void Draw(uint32_t index) {
         if (x_ >= format_.width || PastTop()) {
-            return true;
+            return;
         }
         const size_t at = size_t{format_.height - 1 - y_} * format_.width + x_;
         ++x_;
-        return LookUpPalette(format_, index, image_.pixels[at], reason);
+        image_.pixels[at] = format_.palette[index];
     }
 
     void NextRow() {
@@ -57,8 +57,7 @@ uint32_t IndexInRun(uint8_t byte, uint32_t i, bool fourBit) {
 
 } // namespace
 
-bool DecodeRle(const BmpFormat& format, std::span<const uint8_t> file, Image& image,
-               std::string& reason) {
+void DecodeRle(const BmpFormat& format, std::span<const uint8_t> file, Image& image) {
     const auto stream = file.subspan(format.pixelOffset);
     const bool fourBit = format.encoding == PixelEncoding::Rle4;
     Pen pen(format, image);
@@ -69,17 +68,15 @@ bool DecodeRle(const BmpFormat& format, std::span<const uint8_t> file, Image& im
         at += 2;
         if (count > 0) {
             for (uint32_t i = 0; i < count; ++i) {
-                if (!pen.Draw(IndexInRun(value, i, fourBit), reason)) {
-                    return false;
-                }
+                pen.Draw(IndexInRun(value, i, fourBit));
             }
         } else if (value == kEndOfLine) {
             pen.NextRow();
         } else if (value == kEndOfBitmap) {
-            return true;
+            return;
         } else if (value == kDelta) {
             if (at + 2 > stream.size()) {
-                return true;
+                return;
             }
             pen.Move(stream[at], stream[at + 1]);
             at += 2;
@@ -89,16 +86,13 @@ bool DecodeRle(const BmpFormat& format, std::span<const uint8_t> file, Image& im
             for (uint32_t i = 0; i < value; ++i) {
                 const size_t byteAt = at + (fourBit ? i / 2 : i);
                 if (byteAt >= stream.size()) {
-                    return true;
+                    return;
                 }
-                if (!pen.Draw(IndexInRun(stream[byteAt], i, fourBit), reason)) {
-                    return false;
-                }
+                pen.Draw(IndexInRun(stream[byteAt], i, fourBit));
             }
             at += bytes + bytes % 2;
         }
     }
-    return true;
 }
 
 } // namespace quarn::bmp

@@ -22,8 +22,7 @@ uint32_t PixelValue(std::span<const uint8_t> row, uint32_t x, uint32_t bitsPerPi
 
 } // namespace
 
-bool DecodeRows(const BmpFormat& format, std::span<const uint8_t> file, Image& image,
-                std::string& reason) {
+void DecodeRows(const BmpFormat& format, std::span<const uint8_t> file, Image& image) {
     const size_t rowBytes = (size_t{format.width} * format.bitsPerPixel + 7) / 8;
     for (uint32_t stored = 0; stored < format.height; ++stored) {
         const auto row = file.subspan(format.pixelOffset + stored * format.rowStride, rowBytes);
@@ -31,14 +30,10 @@ bool DecodeRows(const BmpFormat& format, std::span<const uint8_t> file, Image& i
         uint32_t* const out = image.pixels.data() + size_t{y} * format.width;
         for (uint32_t x = 0; x < format.width; ++x) {
             const uint32_t value = PixelValue(row, x, format.bitsPerPixel);
-            if (format.encoding == PixelEncoding::Masked) {
-                out[x] = format.channels.ToArgb(value);
-            } else if (!LookUpPalette(format, value, out[x], reason)) {
-                return false;
-            }
+            out[x] = format.encoding == PixelEncoding::Masked ? format.channels.ToArgb(value)
+                                                              : format.palette[value];
         }
     }
-    return true;
 }
 
 } // namespace quarn::bmp

@@ -7,13 +7,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace quarn::bmp {
 
 // Fills `image`, already sized to the format, from the rows that `format` locates in `file`.
-// False with a reason at a palette index beyond the palette.
-bool DecodeRows(const BmpFormat& format, std::span<const uint8_t> file, Image& image,
-                std::string& reason);
+void DecodeRows(const BmpFormat& format, std::span<const uint8_t> file, Image& image);
 
 } // namespace quarn::bmp

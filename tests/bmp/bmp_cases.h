@@ -20,7 +20,8 @@ struct BmpCase {
     std::string reasonKeyword;            // otherwise: the file is refused for this
 };
 
-// Every header size, depth, encoding and row order that image editors write.
+// Every header size, depth, encoding and row order that image editors write, and palette
+// indices beyond the colour table, which load as black.
 std::vector<BmpCase> ValidBmpCases();
 
 // Files that are broken, inconsistent or built to make a reader misbehave.

@@ -208,20 +208,6 @@ void AddBrokenPalettes(std::vector<BmpCase>& cases) {
     cases.push_back(Refused("core_palette_past_end_of_file",
                             Prefix(WriteBmp(PalettePicture(12, 8, false, true)), 14 + 12 + 300),
                             "palette of 256 colours runs past the end of the 326-byte file"));
-    cases.push_back(Refused(
-        "palette_index_beyond_palette",
-        Changed(PalettePicture(40, 8, false, false), [](BmpFile& f) { f.pixelData[0] = 9; }),
-        "palette index 9 is beyond the 8-colour palette"));
-    cases.push_back(Refused(
-        "palette_index_beyond_one_colour_palette",
-        Changed(PalettePicture(40, 1, false, false), [](BmpFile& f) { f.palette.resize(1); }),
-        "palette index 1 is beyond the 1-colour palette"));
-    cases.push_back(Refused("rle8_index_beyond_palette",
-                            RleFile(kBiRle8, 2, 1, {0x01, 0x03, 0x01, 0x08, 0x00, 0x01}),
-                            "palette index 8 is beyond the 8-colour palette"));
-    cases.push_back(Refused("rle4_index_beyond_palette",
-                            RleFile(kBiRle4, 2, 1, {0x02, 0x3F, 0x00, 0x01}),
-                            "palette index 15 is beyond the 8-colour palette"));
     // Above 8 bits a colour table is only a hint for palette displays; its count is not
     // checked, the pixel data offset is what locates the rows.
     cases.push_back(Loads("colour_table_ignored_above_8_bits",

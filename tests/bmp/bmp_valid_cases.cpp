@@ -2,6 +2,7 @@
 // mask layouts and RLE streams that editors write, and pixels whose channels need scaling.
 #include "tests/bmp/bmp_case_builders.h"
 
+#include <algorithm>
 #include <string>
 
 namespace bmptest {
@@ -170,6 +171,46 @@ void AddRle(std::vector<BmpCase>& cases) {
                           {kClear, kClear, kClear, kClear}));
 }
 
+// Indices beyond the colour table, which Windows shows as black pixels: in rows, and in the
+// encoded and absolute runs of both RLE forms, up to the largest index of 8 bits.
+void AddIndicesBeyondPalette(std::vector<BmpCase>& cases) {
+    // The first two stored pixels, the bottom row's first two, take indices 9 and 255 of
+    // the eight colours.
+    std::vector<uint32_t> twoBlack = kPicture;
+    twoBlack[10] = twoBlack[11] = kBlack;
+    BmpFile eightBit = PalettePicture(40, 8, false, false);
+    eightBit.pixelData[0] = 9;
+    eightBit.pixelData[1] = 255;
+    cases.push_back(
+        Loads("info_8bit_indices_beyond_palette", eightBit, kPictureWidth, twoBlack));
+
+    // At 1 bit with one colour, index 1 is beyond it.
+    std::vector<uint32_t> redsBlack = kTwoColourPicture;
+    std::replace(redsBlack.begin(), redsBlack.end(), kRed, kBlack);
+    BmpFile oneBit = PalettePicture(40, 1, false, false);
+    oneBit.palette.resize(1);
+    cases.push_back(
+        Loads("info_1bit_index_beyond_one_colour_palette", oneBit, kPictureWidth, redsBlack));
+
+    // kPalette has eight colours, 0 to 7 (red 3, green 5).
+    cases.push_back(Loads("info_rle8_indices_beyond_palette",
+                          RleFile(kBiRle8, 5, 1,
+                                  {
+                                      0x02, 0x08,                         // 8 8
+                                      0x00, 0x03, 0x03, 0xC8, 0x05, 0x00, // 3 200 5
+                                      0x00, 0x01,                         // EOB
+                                  }),
+                          5, {kBlack, kBlack, kRed, kBlack, kGreen}));
+    cases.push_back(Loads("info_rle4_indices_beyond_palette",
+                          RleFile(kBiRle4, 5, 1,
+                                  {
+                                      0x02, 0x3F,             // 3 15
+                                      0x00, 0x03, 0x9A, 0x50, // 9 10 5
+                                      0x00, 0x01,             // EOB
+                                  }),
+                          5, {kRed, kBlack, kBlack, kBlack, kGreen}));
+}
+
 } // namespace
 
 std::vector<BmpCase> ValidBmpCases() {
@@ -178,6 +219,7 @@ std::vector<BmpCase> ValidBmpCases() {
     AddBitfields(cases);
     AddChannelScaling(cases);
     AddRle(cases);
+    AddIndicesBeyondPalette(cases);
     return cases;
 }
 

@@ -1,7 +1,9 @@
 """End-to-end runs of lumwick.exe with a hostile "texture.bmp": files made to make a reader
 overflow, overread or allocate without bound, an empty file and a directory. Whatever
 sits under the name, the demo starts, draws the square without its texture, logs the
-engine's one line naming the file and the reason, and ends with 0 on Escape.
+engine's one line naming the file and the reason, and ends with 0 on Escape. Palette
+indices beyond the colour table are the exception: Windows shows such a file, with those
+pixels black, and so does the demo, without a line.
 
     LUMWICK_EXE=.../lumwick.exe LUMWICK_E2E_DIR=.../work python3 test_hostile.py [HostileTextureTest.test_...]
 
@@ -69,9 +71,9 @@ def pixel_offset_huge(path):
 
 
 def palette_index_beyond_palette(path):
-    # Two palette entries, pixels that use index 200 and 255: a lookup without a bound
-    # reads past the colour table.
-    write_file(path, bmp(4, 1, 8, bytes([0, 1, 200, 255]), palette=b"\0\0\0\0\xff\xff\xff\0"))
+    # One white palette entry and pixels of index 200 and 255 alone, in rows padded to 4
+    # bytes: a lookup without a bound reads past the colour table.
+    write_file(path, bmp(2, 2, 8, bytes([200, 255, 0, 0, 255, 200, 0, 0]), palette=b"\xff\xff\xff\0"))
 
 
 def larger_than_any_texture(path):
@@ -105,7 +107,8 @@ class HostileTextureTest(DemoCase):
 
     def run_with_texture(self, make, reason):
         """Runs the demo with make(path) as its "texture.bmp" and checks the picture, the
-        exit and that the one log line is the engine's, naming the file and the reason."""
+        exit and the log: one line, the engine's, naming the file and the reason, or with
+        no reason no line at all. Returns the one colour that the square shows."""
         cwd = os.path.join(self.work, self.case)
         shutil.rmtree(cwd, ignore_errors=True)
         os.makedirs(cwd)
@@ -117,13 +120,17 @@ class HostileTextureTest(DemoCase):
             self.quit_with_escape(demo)
             lines = demo.log_lines()
         shutil.rmtree(cwd, ignore_errors=True)
-        self.check_shots(shots, textured=False)
+        colour, _ = self.check_shots(shots, textured=False)
+        if reason is None:
+            self.assertEqual([], lines, "%s: log lines" % self.case)
+            return colour
         self.assertEqual(1, len(lines), "%s: one engine line about the file expected, got %r"
                          % (self.case, lines))
         self.assertNotIn(lines[0], PROGRAM_LINES, "%s: the line is the engine's" % self.case)
         self.assertTrue(lines[0].startswith(LOG_PREFIX) and reason in lines[0],
                         "%s: the line %r names the file and the reason %r" % (self.case, lines[0], reason))
         print("%s: first frame %.2f s after start; %s" % (self.case, first_frame, lines[0]))
+        return colour
 
     def test_huge_image(self):
         self.run_with_texture(huge_image, "image is larger than the limit of 16777216 pixels")
@@ -135,7 +142,9 @@ class HostileTextureTest(DemoCase):
         self.run_with_texture(pixel_offset_huge, "pixel data offset 4294967280 is at or past the end")
 
     def test_palette_index_beyond_palette(self):
-        self.run_with_texture(palette_index_beyond_palette, "palette index 200 is beyond the 2-colour palette")
+        colour = self.run_with_texture(palette_index_beyond_palette, None)
+        self.assertTrue(picture.near(colour, (0, 0, 0), picture.TEXTURE_TOLERANCE),
+                        "%s: the square shows %s, not black" % (self.case, colour))
 
     def test_larger_than_any_texture(self):
         self.run_with_texture(larger_than_any_texture, "larger than")
