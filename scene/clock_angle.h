@@ -16,7 +16,10 @@ inline constexpr float RadiansPerMillisecond = std::bit_cast<float>(uint32_t{0x3
 // than a double holds, and long double is no wider than a double on some toolchains. So it
 // is formed in integers: the factor is its significand times 2^-33, the count times the
 // significand is exact in 64 bits, converting that integer to float is the one rounding
-// (IEEE 754, to nearest, ties to even), and scaling by a power of two is exact here.
+// (IEEE 754, to nearest, ties to even), and scaling by a power of two is exact here. That
+// holds for every target the project builds: x86-64 converts in one instruction, and
+// 32-bit x86 loads the integer into the x87 exactly (or calls the run-time's conversion)
+// and rounds it once, when it becomes a float.
 constexpr float AngleFromClock(uint32_t milliseconds) {
     constexpr uint64_t factorSignificand = 0x83126F;
     constexpr float factorScale = 0x1p-33f;

@@ -1,5 +1,5 @@
-// What WndProc returns: 0 for the messages it handles, and for every other message, and for
-// WM_SETCURSOR after hiding the cursor, the result of DefWindowProcA, called with the same
+// What WndProc returns: 0 for the messages it handles; for WM_SETCURSOR, after hiding the
+// cursor, and for every other message, the result of DefWindowProcA, called with the same
 // four arguments. Called in-process on windows of the layer's own, one per case, whose
 // DefWindowProcA gives each message a result of its own.
 #include "app/shell_state.h"
