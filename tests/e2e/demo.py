@@ -10,6 +10,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -88,14 +89,25 @@ class Demo:
 
     def close_from_outside(self, timeout=30):
         """Wine's taskkill without /f posts WM_CLOSE to the program's windows. Returns
-        taskkill's result, or None when it did not finish in time: while the program is
-        still creating its window, taskkill can wait on it for a long while."""
+        (exit code, what it printed), or None when it did not end in time.
+
+        Its output goes to a file, not to pipes: when taskkill is the first Wine process
+        to reach the prefix's server (the program's start still under way), its Wine
+        starts the server and the prefix's services, which inherit its output and outlive
+        it. Reading pipes to their end would wait for them, long after taskkill itself
+        has ended."""
         name = os.path.basename(self.exe)
-        try:
-            return subprocess.run(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
-                                  capture_output=True, text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
+        with tempfile.TemporaryFile() as output:
+            taskkill = subprocess.Popen(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
+            try:
+                code = taskkill.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                taskkill.kill()
+                taskkill.wait()
+                return None
+            output.seek(0)
+            return code, output.read().decode(errors="replace").strip()
 
     def wait_for_exit(self, timeout):
         """The program's exit code as Windows gives it, or None if it still runs."""

@@ -192,11 +192,11 @@ class DemoTest(DemoCase):
             self.wait_for_first_frame(demo, x.display)
             asked = time.monotonic()
             taskkill = demo.close_from_outside()
-            self.assertIsNotNone(taskkill, "%s: taskkill did not finish" % self.case)
+            self.assertIsNotNone(taskkill, "%s: taskkill did not end" % self.case)
             code = demo.wait_for_exit(EXIT_TIMEOUT)
             lines = demo.log_lines()
-        self.assertEqual(0, code, "%s: exit code after taskkill (None: still running), which said %r %r; log %r"
-                         % (self.case, taskkill.stdout, taskkill.stderr, lines))
+        self.assertEqual(0, code, "%s: exit code after taskkill (None: still running), which ended with %s: %r; "
+                         "log %r" % (self.case, taskkill[0], taskkill[1], lines))
         print("%s: exit %.2f s after taskkill was started" % (self.case, time.monotonic() - asked))
         self.assertEqual([], lines, "%s: log lines" % self.case)
 

@@ -60,13 +60,15 @@ class ShutdownTest(DemoCase):
         with Xvfb(800, 600, 16) as x, self.demo(x.display, wine_debug=TRACE) as demo:
             deadline = time.monotonic() + START_TIMEOUT
             asked = None
+            taskkill = None
             while asked is None and demo.running() and time.monotonic() < deadline:
-                result = demo.close_from_outside(timeout=5)
-                if result is not None and result.returncode == 0:
+                taskkill = demo.close_from_outside()
+                self.assertIsNotNone(taskkill, "%s: taskkill did not end" % self.case)
+                if taskkill[0] == 0:
                     asked = demo.elapsed()
             code = demo.wait_for_exit(EXIT_TIMEOUT)
-        self.assertIsNotNone(asked, "%s: taskkill found no window to close; exit code %s"
-                             % (self.case, code))
+        self.assertIsNotNone(asked, "%s: taskkill found no window to close (last it said %r); exit code %s"
+                             % (self.case, taskkill, code))
         frames = self.check_one_clean_shutdown(demo, code, "taskkill")
         print("%s: closed %.2f s after start, after %d frames" % (self.case, asked, frames))
 
