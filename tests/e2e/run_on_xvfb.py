@@ -18,7 +18,6 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import picture  # noqa: E402
 import screen  # noqa: E402
