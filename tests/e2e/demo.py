@@ -6,12 +6,15 @@ where the engine writes its log, goes to a file; log_lines() gives the lines tha
 from the program or its engine, without the lines that Wine itself may write.
 """
 
+import argparse
 import os
 import re
 import shutil
 import subprocess
 import tempfile
 import time
+
+import screen
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
@@ -29,6 +32,24 @@ def _wineserver():
         if os.access(path, os.X_OK):
             return path
     return shutil.which("wineserver") or "wineserver"
+
+
+def script_arguments(doc):
+    """The command line of a script that runs the demo, to which it adds its own: the
+    program and the Wine prefix, with the script's docstring as its help."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("exe")
+    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
+    return parser
+
+
+def report_ending(lines, code):
+    """What a script that ran the demo prints last: the program's log lines and its exit
+    code after Escape. Returns the script's own exit status, 0 when the demo's was 0."""
+    for line in lines:
+        print("log: %s" % line)
+    print("exit code: %s" % ("none, still running after Escape" if code is None else code))
+    return 0 if code == 0 else 1
 
 
 def signed_exit_code(returncode):
@@ -76,6 +97,17 @@ class Demo:
                 return found[0]
             time.sleep(POLL)
         return None
+
+    def wait_for_first_frame(self, timeout):
+        """True once a frame shows: the screen's corner turns from black (no window yet,
+        or the window's black brush) to another colour. False if the program exits or
+        shows none in time."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.running():
+            if screen.capture(self.display).pixel(2, 2) != (0, 0, 0):
+                return True
+            time.sleep(POLL)
+        return False
 
     def press(self, key):
         """Types the key on the display's keyboard, as a user would (XTEST)."""

@@ -80,20 +80,15 @@ class DemoCase(unittest.TestCase):
     def describe(self, demo):
         return "exit code %s, log %r" % (demo.wait_for_exit(0), demo.log_lines())
 
-    def wait_for_first_frame(self, demo, display):
-        """Seconds from the program's start until a frame shows: the screen's corner turns
-        from black (no window yet, or the window's black brush) to another colour, which
-        the picture checks then judge."""
+    def wait_for_first_frame(self, demo):
+        """Seconds from the program's start until a frame shows, which the picture checks
+        then judge."""
         self.assertIsNotNone(demo.wait_for_window(START_TIMEOUT),
                              "%s: no window titled \"Lumwick Prog\"; %s" % (self.case, self.describe(demo)))
-        deadline = time.monotonic() + FIRST_FRAME_TIMEOUT
-        while time.monotonic() < deadline and demo.running():
-            shot = screen.capture(display)
-            if shot.pixel(2, 2) != (0, 0, 0):
-                return demo.elapsed()
-            time.sleep(0.05)
-        self.fail("%s: no frame within %d s of the window; %s"
-                  % (self.case, FIRST_FRAME_TIMEOUT, self.describe(demo)))
+        if not demo.wait_for_first_frame(FIRST_FRAME_TIMEOUT):
+            self.fail("%s: no frame within %d s of the window; %s"
+                      % (self.case, FIRST_FRAME_TIMEOUT, self.describe(demo)))
+        return demo.elapsed()
 
     def take_shots(self, display):
         shots = []
@@ -151,7 +146,7 @@ class DemoCase(unittest.TestCase):
             self.assertTrue(os.path.isfile(os.path.join(os.path.dirname(self.exe), "texture.bmp")),
                             "%s: the build puts texture.bmp beside the program" % self.case)
         with Xvfb(width, height, depth) as x, self.demo(x.display, cwd) as demo:
-            first_frame = self.wait_for_first_frame(demo, x.display)
+            first_frame = self.wait_for_first_frame(demo)
             time.sleep(SETTLE)
             shots = self.take_shots(x.display)
             exit_after = self.quit_with_escape(demo)

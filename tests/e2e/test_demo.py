@@ -30,7 +30,7 @@ class DemoTest(DemoCase):
 
     def test_close_from_outside(self):
         with Xvfb(800, 600, 16) as x, self.demo(x.display) as demo:
-            self.wait_for_first_frame(demo, x.display)
+            self.wait_for_first_frame(demo)
             asked = time.monotonic()
             taskkill = demo.close_from_outside()
             self.assertIsNotNone(taskkill, "%s: taskkill did not end" % self.case)

@@ -104,7 +104,7 @@ class HostileTextureTest(DemoCase):
         os.makedirs(cwd)
         make(os.path.join(cwd, "texture.bmp"))
         with Xvfb(800, 600, 16) as x, self.demo(x.display, cwd) as demo:
-            first_frame = self.wait_for_first_frame(demo, x.display)
+            first_frame = self.wait_for_first_frame(demo)
             time.sleep(SETTLE)
             shots = self.take_facing_shots(x.display)
             self.quit_with_escape(demo)

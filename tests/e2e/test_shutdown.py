@@ -39,7 +39,7 @@ class ShutdownTest(DemoCase):
 
     def test_escape_burst(self):
         with Xvfb(800, 600, 16) as x, self.demo(x.display, wine_debug=TRACE) as demo:
-            self.wait_for_first_frame(demo, x.display)
+            self.wait_for_first_frame(demo)
             demo.press_burst("Escape", BURST)
             code = demo.wait_for_exit(EXIT_TIMEOUT)
         self.check_one_clean_shutdown(demo, code, "%d presses of Escape" % BURST)
