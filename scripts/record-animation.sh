@@ -2,7 +2,7 @@
 # Builds the Windows program if needed and records about two seconds of it under Wine on
 # an 800x600x16 virtual display as the README's animated picture, docs/turning.png (see
 # tests/e2e/record_on_xvfb.py): fifteen screenshots a second at full size. Takes about
-# DURATION.
+# 20 s, the build already done; the demo waits for the turn that the clip starts from.
 # Usage: scripts/record-animation.sh [OUTPUT.png] [--seconds N] [--fps N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
