@@ -5,11 +5,16 @@
 
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // A reporter of the program's own does not get the library's --benchmark_color
+    // choice, so it makes it here: colours on a terminal, none in a file or a pipe.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

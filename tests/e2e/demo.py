@@ -6,11 +6,15 @@ where the engine writes its log, goes to a file; log_lines() gives the lines tha
 from the program or its engine, without the lines that Wine itself may write.
 """
 
+import argparse
 import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
+
+import screen
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
@@ -28,6 +32,24 @@ def _wineserver():
         if os.access(path, os.X_OK):
             return path
     return shutil.which("wineserver") or "wineserver"
+
+
+def script_arguments(doc):
+    """The command line of a script that runs the demo, to which it adds its own: the
+    program and the Wine prefix, with the script's docstring as its help."""
+    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("exe")
+    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
+    return parser
+
+
+def report_ending(lines, code):
+    """What a script that ran the demo prints last: the program's log lines and its exit
+    code after Escape. Returns the script's own exit status, 0 when the demo's was 0."""
+    for line in lines:
+        print("log: %s" % line)
+    print("exit code: %s" % ("none, still running after Escape" if code is None else code))
+    return 0 if code == 0 else 1
 
 
 def signed_exit_code(returncode):
@@ -76,6 +98,17 @@ class Demo:
             time.sleep(POLL)
         return None
 
+    def wait_for_first_frame(self, timeout):
+        """True once a frame shows: the screen's corner turns from black (no window yet,
+        or the window's black brush) to another colour. False if the program exits or
+        shows none in time."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.running():
+            if screen.capture(self.display).pixel(2, 2) != (0, 0, 0):
+                return True
+            time.sleep(POLL)
+        return False
+
     def press(self, key):
         """Types the key on the display's keyboard, as a user would (XTEST)."""
         self._xdotool("key", key)
@@ -88,14 +121,25 @@ class Demo:
 
     def close_from_outside(self, timeout=30):
         """Wine's taskkill without /f posts WM_CLOSE to the program's windows. Returns
-        taskkill's result, or None when it did not finish in time: while the program is
-        still creating its window, taskkill can wait on it for a long while."""
+        (exit code, what it printed), or None when it did not end in time.
+
+        Its output goes to a file, not to pipes: when taskkill is the first Wine process
+        to reach the prefix's server (the program's start still under way), its Wine
+        starts the server and the prefix's services, which inherit its output and outlive
+        it. Reading pipes to their end would wait for them, long after taskkill itself
+        has ended."""
         name = os.path.basename(self.exe)
-        try:
-            return subprocess.run(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
-                                  capture_output=True, text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
+        with tempfile.TemporaryFile() as output:
+            taskkill = subprocess.Popen(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
+                                        stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
+            try:
+                code = taskkill.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                taskkill.kill()
+                taskkill.wait()
+                return None
+            output.seek(0)
+            return code, output.read().decode(errors="replace").strip()
 
     def wait_for_exit(self, timeout):
         """The program's exit code as Windows gives it, or None if it still runs."""

@@ -10,7 +10,6 @@ one more turn; then Escape ends the program. Prints the screenshot's path and th
 exit code, and exits with 0 when the demo did.
 """
 
-import argparse
 import math
 import os
 import sys
@@ -18,11 +17,10 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import picture  # noqa: E402
 import screen  # noqa: E402
-from demo import Demo  # noqa: E402
+from demo import Demo, report_ending, script_arguments  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
 # cos of the angle at most this: the square turned nearly half a turn, where the texture
@@ -31,10 +29,7 @@ READABLE_SIDE = -0.85
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("exe")
-    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
+    parser = script_arguments(__doc__)
     parser.add_argument("png")
     parser.add_argument("--screen", default="800x600x16", help="WIDTHxHEIGHTxDEPTH of the virtual screen")
     parser.add_argument("--seconds", type=float, default=2.0, help="how long the demo runs at least")
@@ -69,10 +64,7 @@ def run(args, log):
     if shot is not None:
         screen.write_png(shot, args.png)
         print("screenshot: %s" % os.path.abspath(args.png))
-    for line in lines:
-        print("log: %s" % line)
-    print("exit code: %s" % ("none, still running after Escape" if code is None else code))
-    return 0 if code == 0 else 1
+    return report_ending(lines, code)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 """Screenshots of an X display as RGB images: taking them with xwd, reading the XWD
 format and writing PNG files, with nothing beyond Python's standard library.
+(animation.py makes animated PNG files of them.)
 
 Pixels come out as (r, g, b) with 8 bits per channel. Narrower channels (a 16-bit
 5-6-5 screen) are scaled to 0..255 with rounding, so 50 on a 5-bit channel reads back
@@ -103,20 +104,32 @@ def capture(display, clock=time.monotonic):
         time.sleep(0.1)
 
 
-def _png_chunk(kind, payload):
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def png_chunk(kind, payload):
     body = kind + payload
     return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def png_bytes(image):
+def compressed_pixels(image, x, y, width, height):
+    """The rectangle's pixels as a PNG image's compressed 8-bit RGB rows."""
     raw = bytearray()
-    for y in range(image.height):
+    for row in range(y, y + height):
         raw.append(0)  # filter type None
-        for colour in image.row(y):
+        for colour in image.row(row)[x : x + width]:
             raw += bytes(colour)
-    header = struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0)  # 8-bit RGB
-    return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header)
-            + _png_chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _png_chunk(b"IEND", b""))
+    return zlib.compress(bytes(raw), 9)
+
+
+def png_header(width, height):
+    return png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))  # 8-bit RGB
+
+
+def png_bytes(image):
+    return (PNG_SIGNATURE + png_header(image.width, image.height)
+            + png_chunk(b"IDAT", compressed_pixels(image, 0, 0, image.width, image.height))
+            + png_chunk(b"IEND", b""))
 
 
 def write_png(image, path):

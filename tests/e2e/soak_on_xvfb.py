@@ -10,17 +10,14 @@ at the end: VmRSS and VmHWM of the lumwick.exe process and of the prefix's Wine
 server. Escape ends the program; exits with 0 when the demo did.
 """
 
-import argparse
 import os
 import sys
 import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import screen  # noqa: E402
-from demo import Demo  # noqa: E402
+from demo import Demo, script_arguments  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
 FIELDS = ("VmRSS", "VmHWM")
@@ -60,16 +57,6 @@ def wineserver_pid(prefix):
     return None
 
 
-def wait_for_first_frame(demo, display, timeout):
-    """True once the screen's corner turns from black to the clear colour."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and demo.running():
-        if screen.capture(display).pixel(2, 2) != (0, 0, 0):
-            return True
-        time.sleep(0.05)
-    return False
-
-
 def sample(processes):
     return {name: memory_kib(pid) if pid else None for name, pid in processes.items()}
 
@@ -81,10 +68,7 @@ def describe(memory):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("exe")
-    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
+    parser = script_arguments(__doc__)
     parser.add_argument("--seconds", type=float, default=600.0, help="how long the demo runs")
     parser.add_argument("--every", type=float, default=60.0, help="seconds between samples")
     args = parser.parse_args()
@@ -92,7 +76,7 @@ def main():
     prefix = os.path.abspath(args.prefix)
     with tempfile.TemporaryDirectory() as scratch, Xvfb(800, 600, 16) as x, \
             Demo(exe, prefix, x.display, os.path.dirname(exe), os.path.join(scratch, "stderr.log")) as demo:
-        if demo.wait_for_window(60) is None or not wait_for_first_frame(demo, x.display, 30):
+        if demo.wait_for_window(60) is None or not demo.wait_for_first_frame(30):
             print("lumwick.exe showed no frame; exit code %s" % demo.wait_for_exit(0))
             print("\n".join(demo.log_lines()))
             return 1

@@ -3,15 +3,11 @@ picture the end-to-end probes expect: the committed file was made by the generat
 stands, and the build put that same file beside the program."""
 
 import os
-import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "..", "assets")
-sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, ASSETS)
+import make_texture
 
-import make_texture  # noqa: E402
+ASSETS = os.path.dirname(os.path.abspath(make_texture.__file__))
 
 
 class TextureAssetTest(unittest.TestCase):
@@ -25,6 +21,3 @@ class TextureAssetTest(unittest.TestCase):
                 self.assertTrue(f.read() == expected, "%s differs from what make_texture.py writes; "
                                 "run python3 assets/make_texture.py" % path)
 
-
-if __name__ == "__main__":
-    unittest.main(verbosity=2)

@@ -5,8 +5,6 @@ engine's one line naming the file and the reason, and ends with 0 on Escape. Pal
 indices beyond the colour table are the exception: Windows shows such a file, with those
 pixels black, and so does the demo, without a line.
 
-    LUMWICK_EXE=.../lumwick.exe LUMWICK_E2E_DIR=.../work python3 test_hostile.py [HostileTextureTest.test_...]
-
 The BMP reader's own tests try each class of such files; these few show that the demo
 as a whole holds, under Wine, with the files where the program looks for its texture.
 """
@@ -15,18 +13,13 @@ import math
 import os
 import shutil
 import struct
-import sys
 import time
-import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, HERE)
 
-import picture  # noqa: E402
-import screen  # noqa: E402
-from test_demo import PROGRAM_LINES, SETTLE, DemoCase  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+import picture
+import screen
+from demo_case import PROGRAM_LINES, SETTLE, DemoCase
+from xvfb import Xvfb
 
 LOG_PREFIX = 'qD3DTextureManager::LoadFromFile: "texture.bmp": '
 # Two screenshots are enough to see an untextured square turn; each is taken when the
@@ -114,7 +107,7 @@ class HostileTextureTest(DemoCase):
         os.makedirs(cwd)
         make(os.path.join(cwd, "texture.bmp"))
         with Xvfb(800, 600, 16) as x, self.demo(x.display, cwd) as demo:
-            first_frame = self.wait_for_first_frame(demo, x.display)
+            first_frame = self.wait_for_first_frame(demo)
             time.sleep(SETTLE)
             shots = self.take_facing_shots(x.display)
             self.quit_with_escape(demo)
@@ -155,6 +148,3 @@ class HostileTextureTest(DemoCase):
     def test_directory(self):
         self.run_with_texture(directory, "cannot be")
 
-
-if __name__ == "__main__":
-    unittest.main(verbosity=2)

@@ -2,8 +2,6 @@
 in a burst, and a close from outside while the program is still starting. Both must end
 with exit code 0 after one orderly shutdown that leaves no Direct3D object behind.
 
-    LUMWICK_EXE=.../lumwick.exe LUMWICK_E2E_DIR=.../work python3 test_shutdown.py [ShutdownTest.test_...]
-
 The program logs nothing when all goes well, so these runs have Wine trace Direct3D 8
 (d3d8_trace.py): the shutdown shows as the one DeleteVertexShader of VS_Shutdown and the
 device losing its last reference, and every object the trace names must end with none.
@@ -11,19 +9,12 @@ A second Game_Shutdown would find neither shader nor device and call nothing tha
 traces; the host's scenario tests count the calls themselves.
 """
 
-import os
-import subprocess
-import sys
 import time
-import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, HERE)
 
-from d3d8_trace import Trace  # noqa: E402
-from test_demo import EXIT_TIMEOUT, START_TIMEOUT, DemoCase  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from d3d8_trace import Trace
+from demo_case import EXIT_TIMEOUT, START_TIMEOUT, DemoCase
+from xvfb import Xvfb
 
 TRACE = "-all,trace+d3d8"
 BURST = 30
@@ -48,7 +39,7 @@ class ShutdownTest(DemoCase):
 
     def test_escape_burst(self):
         with Xvfb(800, 600, 16) as x, self.demo(x.display, wine_debug=TRACE) as demo:
-            self.wait_for_first_frame(demo, x.display)
+            self.wait_for_first_frame(demo)
             demo.press_burst("Escape", BURST)
             code = demo.wait_for_exit(EXIT_TIMEOUT)
         self.check_one_clean_shutdown(demo, code, "%d presses of Escape" % BURST)
@@ -60,16 +51,15 @@ class ShutdownTest(DemoCase):
         with Xvfb(800, 600, 16) as x, self.demo(x.display, wine_debug=TRACE) as demo:
             deadline = time.monotonic() + START_TIMEOUT
             asked = None
+            taskkill = None
             while asked is None and demo.running() and time.monotonic() < deadline:
-                result = demo.close_from_outside(timeout=5)
-                if result is not None and result.returncode == 0:
+                taskkill = demo.close_from_outside()
+                self.assertIsNotNone(taskkill, "%s: taskkill did not end" % self.case)
+                if taskkill[0] == 0:
                     asked = demo.elapsed()
             code = demo.wait_for_exit(EXIT_TIMEOUT)
-        self.assertIsNotNone(asked, "%s: taskkill found no window to close; exit code %s"
-                             % (self.case, code))
+        self.assertIsNotNone(asked, "%s: taskkill found no window to close (last it said %r); exit code %s"
+                             % (self.case, taskkill, code))
         frames = self.check_one_clean_shutdown(demo, code, "taskkill")
         print("%s: closed %.2f s after start, after %d frames" % (self.case, asked, frames))
 
-
-if __name__ == "__main__":
-    unittest.main(verbosity=2)

@@ -1,0 +1,54 @@
+"""How cases.py finds the end-to-end cases, on folders of test files made here: every
+method counts, the program's cases are marked as needing Wine, and a file that does not
+load or two cases of one name stop the listing instead of losing a case."""
+
+import os
+import tempfile
+import textwrap
+import unittest
+
+import cases
+
+LOCAL = """
+    import unittest
+
+    class Pieces(unittest.TestCase):
+        def test_one(self):
+            pass
+
+        def test_two(self):
+            pass
+"""
+WINE = """
+    from demo_case import DemoCase
+
+    class Runs(DemoCase):
+        def test_three(self):
+            pass
+"""
+
+
+class FindCasesTest(unittest.TestCase):
+    def find(self, files):
+        """find_cases on a new folder of the given {file name: source}. Module names are
+        made unique, since Python keeps each imported module for the whole process."""
+        with tempfile.TemporaryDirectory() as folder:
+            tag = os.path.basename(folder).replace("-", "_")
+            for name, source in files.items():
+                with open(os.path.join(folder, "test_%s_%s.py" % (tag, name)), "w") as f:
+                    f.write(textwrap.dedent(source))
+            found = cases.find_cases(folder)
+        return {name.replace(tag + "_", ""): test for name, test in found.items()}
+
+    def test_names_every_method_and_marks_the_program_runs(self):
+        found = self.find({"local": LOCAL, "wine": WINE})
+        self.assertEqual({"e2e.local.one": False, "e2e.local.two": False, "e2e.wine.three": True},
+                         {name: cases.uses_wine(test) for name, test in found.items()})
+
+    def test_refuses_what_would_lose_a_case(self):
+        for what, files, error in (
+            ("a file that does not load", {"local": LOCAL, "broken": "import no_such_module\n"}, ImportError),
+            ("one name twice", {"local": LOCAL + LOCAL.replace("Pieces", "More")}, ValueError),
+        ):
+            with self.subTest(what), self.assertRaises(error):
+                self.find(files)
