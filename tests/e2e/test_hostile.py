@@ -15,7 +15,6 @@ import shutil
 import struct
 import time
 
-
 import picture
 import screen
 from demo_case import PROGRAM_LINES, SETTLE, DemoCase
