@@ -6,6 +6,10 @@ include(GoogleTest)
 if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)  # defines GTest::gtest_main and GTest::gmock
+  # Ahead of gtest's own headers: see gtest-custom/gtest/internal/custom/gtest-port.h.
+  foreach(library gtest gtest_main gmock gmock_main)
+    target_include_directories(${library} BEFORE PUBLIC ${CMAKE_CURRENT_LIST_DIR}/gtest-custom)
+  endforeach()
 else()
   find_package(GTest REQUIRED)
 endif()

@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target lumwick lumwick_texture clear_present
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_texture clear_present
 
-bin=build/windows/bin
+bin=build/windows-x64/bin
 exec python3 bench/wine_frame_rate.py "$bin/lumwick.exe" "$bin/clear_present.exe" \
-  build/windows/wineprefix-bench "$@"
+  build/windows-x64/wineprefix-bench "$@"

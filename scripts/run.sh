@@ -7,10 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$(nproc)"
 
-build=build/windows
+build=build/windows-x64
 exe=$build/bin/lumwick.exe # beside quarn.dll and texture.bmp
 [ -f "$exe" ] || { echo "run.sh: the build made no $exe" >&2; exit 1; }
 

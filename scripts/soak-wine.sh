@@ -8,9 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$(nproc)"
 
-build=build/windows
+build=build/windows-x64
 # A prefix of its own, so that a soak never shares a Wine server with another run.
 python3 tests/e2e/soak_on_xvfb.py "$build/bin/lumwick.exe" "$build/soak-wineprefix" --seconds "$seconds"
