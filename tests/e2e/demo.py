@@ -1,7 +1,7 @@
 """One run of lumwick.exe under Wine on an X display, driven as a user would drive it.
 
-The program runs through scripts/wine-run.sh in a Wine prefix of the test's own, with
-the given working directory (where it looks for "texture.bmp"). Its standard error,
+The program runs through scripts/wine-run.sh in the given Wine prefix, with the given
+working directory (where it looks for "texture.bmp"). Its standard error,
 where the engine writes its log, goes to a file; log_lines() gives the lines that came
 from the program or its engine, without the lines that Wine itself may write.
 """
@@ -10,17 +10,21 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
+# The build tree's one Wine prefix, where wine-run.sh puts it unless WINEPREFIX says otherwise.
+WINE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(REPO, "build", "wine")
 WINDOW_TITLE = "Lumwick Prog"
 POLL = 0.05
 
 # Wine's own messages: its debug channels ("0024:err:d3d:..." or "err:d3d:..."), which
-# WINEDEBUG=-all mostly silences, and the loader's notes ("wine: ..."). Mesa prints
-# nothing on llvmpipe. Everything else on standard error is the program's log.
-WINE_NOISE = re.compile(r"^([0-9a-f]{4}:)*(fixme|err|warn|trace):|^wine: ")
+# WINEDEBUG=-all mostly silences, the loader's notes ("wine: ...") and wine-run.sh's
+# ("wine-run.sh: making the Wine prefix ..."). Mesa prints nothing on llvmpipe.
+# Everything else on standard error is the program's log.
+WINE_NOISE = re.compile(r"^([0-9a-f]{4}:)*(fixme|err|warn|trace):|^wine: |^wine-run\.sh: ")
 
 
 def _wineserver():
@@ -51,6 +55,10 @@ class Demo:
         self.started_at = None
 
     def start(self):
+        # The prefix's Wine server outlives its last program by a few seconds, with the
+        # desktop of the display (or of none) that the session began on: a program that
+        # joined it could not create its window on this display.
+        self._wait_for_wine_server()
         with open(self.log_path, "wb") as log:
             self.started_at = time.monotonic()
             self.process = subprocess.Popen(["bash", WINE_RUN, self.exe], cwd=self.cwd, env=self.env,
@@ -89,13 +97,19 @@ class Demo:
     def close_from_outside(self, timeout=30):
         """Wine's taskkill without /f posts WM_CLOSE to the program's windows. Returns
         taskkill's result, or None when it did not finish in time: while the program is
-        still creating its window, taskkill can wait on it for a long while."""
+        still creating its window, taskkill can wait on it for a long while. Its output
+        goes through a file, not a pipe: a Wine service that taskkill happens to start
+        inherits the pipe and holds it open for seconds after taskkill has ended."""
         name = os.path.basename(self.exe)
-        try:
-            return subprocess.run(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
-                                  capture_output=True, text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            return None
+        with tempfile.TemporaryFile() as output:
+            try:
+                result = subprocess.run(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
+                                        stdout=output, stderr=subprocess.STDOUT, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                return None
+            output.seek(0)
+            result.stdout = output.read().decode(errors="replace")
+        return result
 
     def wait_for_exit(self, timeout):
         """The program's exit code as Windows gives it, or None if it still runs."""
@@ -119,6 +133,9 @@ class Demo:
         if self.process is not None and self.running():
             self.process.kill()
             self.process.wait()
+        self._wait_for_wine_server()
+
+    def _wait_for_wine_server(self):
         subprocess.run([_wineserver(), "-w"], env=self.env, timeout=60)
 
     def __enter__(self):

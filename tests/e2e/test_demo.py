@@ -3,8 +3,8 @@ with Mesa's llvmpipe, driven with xdotool and judged from screenshots and its lo
 
     LUMWICK_EXE=.../lumwick.exe LUMWICK_E2E_DIR=.../work python3 test_demo.py [DemoTest.test_...]
 
-LUMWICK_E2E_DIR holds the cases' Wine prefix, logs and, when a case fails, its
-screenshots. The cases share that prefix, so they run one at a time.
+LUMWICK_E2E_DIR holds the cases' logs and, when a case fails, their screenshots. The
+cases run in the build tree's one Wine prefix (build/wine), one at a time.
 """
 
 import os
@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "assets"))
 import make_texture as texture  # noqa: E402
 import picture  # noqa: E402
 import screen  # noqa: E402
-from demo import Demo  # noqa: E402
+from demo import WINE_PREFIX, Demo  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
 START_TIMEOUT = 60  # the first run in a new prefix waits for wineboot
@@ -75,7 +75,7 @@ class DemoCase(unittest.TestCase):
         self.assertTrue(os.path.isfile(self.exe), "no program at %s" % self.exe)
         self.work = os.environ["LUMWICK_E2E_DIR"]
         os.makedirs(self.work, exist_ok=True)
-        self.prefix = os.path.join(self.work, "wineprefix")
+        self.prefix = WINE_PREFIX
         self.case = self.id().rsplit(".", 1)[-1][len("test_"):]
 
     def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all"):
@@ -195,8 +195,8 @@ class DemoTest(DemoCase):
             self.assertIsNotNone(taskkill, "%s: taskkill did not finish" % self.case)
             code = demo.wait_for_exit(EXIT_TIMEOUT)
             lines = demo.log_lines()
-        self.assertEqual(0, code, "%s: exit code after taskkill (None: still running), which said %r %r; log %r"
-                         % (self.case, taskkill.stdout, taskkill.stderr, lines))
+        self.assertEqual(0, code, "%s: exit code after taskkill (None: still running), which said %r; log %r"
+                         % (self.case, taskkill.stdout, lines))
         print("%s: exit %.2f s after taskkill was started" % (self.case, time.monotonic() - asked))
         self.assertEqual([], lines, "%s: log lines" % self.case)
 

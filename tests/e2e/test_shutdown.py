@@ -22,6 +22,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
 sys.path.insert(0, HERE)
 
 from d3d8_trace import Trace  # noqa: E402
+from demo import POLL  # noqa: E402
 from test_demo import EXIT_TIMEOUT, START_TIMEOUT, DemoCase  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
@@ -55,14 +56,17 @@ class ShutdownTest(DemoCase):
 
     def test_close_during_startup(self):
         """Wine's taskkill (without /f) posts WM_CLOSE to the program's windows; tried
-        from the program's start until it finds the window, it closes the window while
-        the device and the scene are still being set up, or soon after."""
+        from the program's start until the window shows, it closes the window while the
+        device and the scene are still being set up, or soon after."""
         with Xvfb(800, 600, 16) as x, self.demo(x.display, wine_debug=TRACE) as demo:
             deadline = time.monotonic() + START_TIMEOUT
             asked = None
             while asked is None and demo.running() and time.monotonic() < deadline:
+                # taskkill succeeds once the process runs, with a window or without; only
+                # a window that was there before it started is sure to get the message.
+                shown = demo.wait_for_window(POLL) is not None
                 result = demo.close_from_outside(timeout=5)
-                if result is not None and result.returncode == 0:
+                if shown and result is not None and result.returncode == 0:
                     asked = demo.elapsed()
             code = demo.wait_for_exit(EXIT_TIMEOUT)
         self.assertIsNotNone(asked, "%s: taskkill found no window to close; exit code %s"
