@@ -11,5 +11,4 @@ cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_texture clear_present
 
 bin=build/windows-x64/bin
-exec python3 bench/wine_frame_rate.py "$bin/lumwick.exe" "$bin/clear_present.exe" \
-  build/windows-x64/wineprefix-bench "$@"
+exec python3 bench/wine_frame_rate.py "$bin/lumwick.exe" "$bin/clear_present.exe" build/wine "$@"

@@ -3,7 +3,8 @@
 # build/wine, which run.sh, the tests of both Windows builds and the benchmarks share:
 # a WoW64 prefix (about 1.3 GB) that runs programs of both architectures. The first run
 # makes it; a prefix made before wine32 was installed is made afresh.
-# Usage: wine-run.sh PROGRAM[.exe] [ARGS...]   (WINEPREFIX may be set by the caller)
+# Usage: wine-run.sh [PROGRAM[.exe] [ARGS...]]   (WINEPREFIX may be set by the caller);
+# without a program it only makes the prefix.
 # Wine's errors reach standard error; only its fixme notes are hidden.
 set -euo pipefail
 
@@ -51,4 +52,5 @@ fi
 flock -u 9
 exec 9>&-
 
+[ $# -gt 0 ] || exit 0
 exec "$wine64" "$@"
