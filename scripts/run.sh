@@ -22,10 +22,9 @@ say() { echo "run.sh: $*"; }
 bash scripts/install-deps.sh
 
 if [ -n "${DISPLAY:-}" ] && ! timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
-    say "cannot open the X display DISPLAY=$DISPLAY." >&2
-    say "Start an X server there, set DISPLAY to one that runs (in a terminal of your desktop," >&2
-    say "echo \$DISPLAY tells its name), or run without one, on a virtual screen with a" >&2
-    say "screenshot: DISPLAY= scripts/run.sh $*" >&2
+    say "cannot open the X display DISPLAY=$DISPLAY. Start an X server there, or set DISPLAY" >&2
+    say "to one that runs (echo \$DISPLAY in a terminal of your desktop shows its name), or" >&2
+    say "leave it empty to run on a virtual screen and keep a screenshot: DISPLAY= scripts/run.sh${*:+ $*}" >&2
     exit 1
 fi
 

@@ -55,6 +55,8 @@ ctest_stage() {
     failed=${counts% *}
     passed=$((${counts#* } - failed))
     if [ "$failed" -ne 0 ]; then
+        # Each failed test's output, as CTest printed it on failure, then the list.
+        awk '/^ *[0-9]+\/[0-9]+ Test +#/ { shown = /\*\*\*/ } shown' "$log" | head -n 200
         sed -n '/^The following tests FAILED:/,$p' "$log"
     fi
     finish "$preset" "$passed" "$failed" $((SECONDS - begun))
@@ -67,7 +69,7 @@ done
 echo "== fuzz: fuzzing the BMP reader for 60 s (output in $logs/fuzz.log)"
 begun=$SECONDS
 if bash scripts/fuzz-bmp.sh 60 >"$logs/fuzz.log" 2>&1; then
-    finish fuzz 1 0 $((SECONDS - begun)) "$(sed -n 's/^fuzz-bmp.sh: \(.* executions in .*\)/\1/p' "$logs/fuzz.log")"
+    finish fuzz 1 0 $((SECONDS - begun)) "$(sed -n 's/^fuzz-bmp.sh: \([0-9?]* executions in .* crashing input(s)\).*/\1/p' "$logs/fuzz.log")"
 else
     tail -n 60 "$logs/fuzz.log"
     finish fuzz 0 1 $((SECONDS - begun))
