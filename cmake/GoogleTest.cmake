@@ -6,6 +6,10 @@ include(GoogleTest)
 if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)  # defines GTest::gtest_main and GTest::gmock
+  # Ahead of gtest's own headers: see gtest-custom/gtest/internal/custom/gtest-port.h.
+  foreach(library gtest gtest_main gmock gmock_main)
+    target_include_directories(${library} BEFORE PUBLIC ${CMAKE_CURRENT_LIST_DIR}/gtest-custom)
+  endforeach()
 else()
   find_package(GTest REQUIRED)
 endif()
@@ -19,6 +23,10 @@ function(lumwick_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main lumwick_options)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
+    # One Wine session at a time in the build tree's prefix: a program without a display
+    # starts the session's desktop without one, and a demo run that joined that session
+    # could not create its window (tests/e2e).
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK lumwick_wine_prefix)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
   endif()

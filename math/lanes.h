@@ -1,8 +1,9 @@
 // Four floats in one register, through the compiler's vector extension: an SSE register
-// on x86-64, where SSE is part of the baseline, and plain floats on a processor without
-// such a unit. The matrix routines move whole rows with it: a row stored in one piece can
-// be loaded in one piece straight from the store buffer by the next routine, where a row
-// stored in parts would stall that load.
+// on x86-64 and on 32-bit x86, whose builds both have SSE2 as their baseline (see the
+// toolchain files in cmake/), and plain floats on a processor without such a unit. The
+// matrix routines move whole rows with it: a row stored in one piece can be loaded in one
+// piece straight from the store buffer by the next routine, where a row stored in parts
+// would stall that load.
 #pragma once
 
 #include <cstring>

@@ -24,7 +24,9 @@ typedef bool (*AcceptDeviceCallback)(const D3DCAPS8* pCaps, DWORD dwBehaviorFlag
                                      D3DFORMAT format);
 
 // The engine's log. Each call writes one line to the process's standard error (when
-// it has one) and to the debugger output; the engine writes no files.
+// it has one), to the debugger output and, on Windows, at the end of the file
+// "quarn.log" in the working directory, which the first line of all makes; a run that
+// logs nothing writes no file.
 class QUARN_API qEngineManager {
 public:
     // Writes the message as it stands.

@@ -1,13 +1,29 @@
 // The engine's log object EM: each line goes to standard error, when the process has
-// one (Wine gives a GUI program the terminal's), and to the debugger output.
+// one (Wine gives a GUI program the terminal's), to the debugger output, and to the file
+// "quarn.log" in the working directory, where a user who started the program from
+// Explorer, and so has neither, finds it. The file is opened for each line, so a run
+// that logs nothing makes none, and a run that ends abruptly still leaves its lines. It is
+// written in text mode, with the line ends that Notepad shows.
 #include "platform/quarn.h"
 #include "quarn/core/log_line.h"
 
+#include <cstdio>
 #include <string>
 
 QUARN_API qEngineManager EM;
 
 namespace {
+
+constexpr const char* kLogFileName = "quarn.log";
+
+void AppendToLogFile(const std::string& line) {
+    std::FILE* file = std::fopen(kLogFileName, "a");
+    if (file == nullptr) {
+        return; // a read-only folder: the other two outputs still have the line
+    }
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+}
 
 void Emit(const std::string& line) {
     const HANDLE hError = GetStdHandle(STD_ERROR_HANDLE);
@@ -16,6 +32,7 @@ void Emit(const std::string& line) {
         WriteFile(hError, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     }
     OutputDebugStringA(line.c_str());
+    AppendToLogFile(line);
 }
 
 } // namespace

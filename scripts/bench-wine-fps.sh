@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target lumwick lumwick_texture direct_square
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_texture direct_square
 
-bin=build/windows/bin
+bin=build/windows-x64/bin
 PYTHONPATH=tests/e2e exec python3 bench/wine_frame_rate.py "$bin/lumwick.exe" "$bin/direct_square.exe" \
-  build/windows/wineprefix-bench "$@"
+  build/wine "$@"

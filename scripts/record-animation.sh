@@ -11,8 +11,7 @@ output=docs/turning.png
 if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then output=$1; shift; fi
 
 bash scripts/install-deps.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)" --target lumwick lumwick_texture
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_texture
 
-build=build/windows
-python3 tests/e2e/record_on_xvfb.py "$build/bin/lumwick.exe" "$build/wineprefix" "$output" "$@"
+python3 tests/e2e/record_on_xvfb.py build/windows-x64/bin/lumwick.exe build/wine "$output" "$@"

@@ -1,28 +1,60 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the Windows program and runs it under Wine. With a
-# display (DISPLAY set) the demo runs full screen on it until Escape; without one it
-# runs for a few seconds on a virtual display (Xvfb), and a screenshot is kept.
-# Either way the exit code is printed; the script succeeds when it is 0.
+# Sets up the machine, builds the Windows program and runs it under Wine: the 64-bit build
+# by default, the 32-bit one with the argument x86. With a display (DISPLAY set) the demo
+# runs full screen on it until Escape; without one it runs for a few seconds on a virtual
+# display (Xvfb), and a screenshot is kept. Either way the program's exit code is printed;
+# the script succeeds when it is 0.
+# Usage: scripts/run.sh [x64|x86]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+arch=${1:-x64}
+case "$arch" in
+x64 | x86) ;;
+*) echo "usage: scripts/run.sh [x64|x86]" >&2; exit 2 ;;
+esac
+preset=windows-$arch
+build=build/$preset
+export WINEPREFIX=${WINEPREFIX:-$(pwd)/build/wine} # wine-run.sh's, named here for wineserver
 
-build=build/windows
+say() { echo "run.sh: $*"; }
+
+bash scripts/install-deps.sh
+
+if [ -n "${DISPLAY:-}" ] && ! timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1; then
+    say "cannot open the X display DISPLAY=$DISPLAY. Start an X server there, or set DISPLAY" >&2
+    say "to one that runs (echo \$DISPLAY in a terminal of your desktop shows its name), or" >&2
+    say "leave it empty to run on a virtual screen and keep a screenshot: DISPLAY= scripts/run.sh${*:+ $*}" >&2
+    exit 1
+fi
+
+say "building lumwick.exe and quarn.dll ($preset, in $build)"
+began=$SECONDS
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target lumwick lumwick_texture
+say "built in $((SECONDS - began)) s"
+
 exe=$build/bin/lumwick.exe # beside quarn.dll and texture.bmp
-[ -f "$exe" ] || { echo "run.sh: the build made no $exe" >&2; exit 1; }
+[ -f "$exe" ] || { say "the build made no $exe" >&2; exit 1; }
+bash scripts/wine-run.sh # makes the Wine prefix, the first time, and says so
+[ "$arch" = x86 ] || say "(the 32-bit build: scripts/run.sh x86)"
 
 if [ -n "${DISPLAY:-}" ]; then
-  # "texture.bmp" is read from the working directory; the build put it beside the exe.
-  root=$(pwd)
-  status=0
-  (cd "$(dirname "$exe")" && bash "$root/scripts/wine-run.sh" ./lumwick.exe) || status=$?
-  # Wine hands the Windows exit code on modulo 256: -3 arrives as 253.
-  [ "$status" -lt 128 ] || status=$((status - 256))
-  echo "exit code: $status"
-  [ "$status" -eq 0 ]
+    # The prefix's Wine server lingers a few seconds after its last program, bound to that
+    # program's display; a program that joined it could not open its window on this one.
+    if ! timeout 30 /usr/lib/wine/wineserver -w; then
+        say "another program still runs in the Wine prefix $WINEPREFIX; starting anyway"
+    fi
+    say "starting the demo full screen on $DISPLAY; Escape quits"
+    # "texture.bmp" is read from the working directory; the build put it beside the exe.
+    root=$(pwd)
+    status=0
+    (cd "$(dirname "$exe")" && bash "$root/scripts/wine-run.sh" ./lumwick.exe) || status=$?
+    # Wine hands the Windows exit code on modulo 256: -3 arrives as 253.
+    [ "$status" -lt 128 ] || status=$((status - 256))
+    say "exit code: $status"
+    [ "$status" -eq 0 ]
 else
-  python3 tests/e2e/run_on_xvfb.py "$exe" "$build/wineprefix" "$build/screenshot.png"
+    say "no DISPLAY: running the demo on an 800x600x16 virtual screen for a screenshot"
+    python3 tests/e2e/run_on_xvfb.py "$exe" "$WINEPREFIX" "$build/screenshot.png"
 fi

@@ -8,9 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-600}
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_texture
 
-build=build/windows
-# A prefix of its own, so that a soak never shares a Wine server with another run.
-python3 tests/e2e/soak_on_xvfb.py "$build/bin/lumwick.exe" "$build/soak-wineprefix" --seconds "$seconds"
+# In the build tree's one Wine prefix: run nothing else in it meanwhile, or the Wine
+# server's memory counts that too.
+python3 tests/e2e/soak_on_xvfb.py build/windows-x64/bin/lumwick.exe build/wine --seconds "$seconds"

@@ -1,7 +1,7 @@
 """One run of lumwick.exe under Wine on an X display, driven as a user would drive it.
 
-The program runs through scripts/wine-run.sh in a Wine prefix of the test's own, with
-the given working directory (where it looks for "texture.bmp"). Its standard error,
+The program runs through scripts/wine-run.sh in the given Wine prefix, with the given
+working directory (where it looks for "texture.bmp"). Its standard error,
 where the engine writes its log, goes to a file; log_lines() gives the lines that came
 from the program or its engine, without the lines that Wine itself may write.
 """
@@ -18,13 +18,16 @@ import screen
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
+# The build tree's one Wine prefix, where wine-run.sh puts it unless WINEPREFIX says otherwise.
+WINE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(REPO, "build", "wine")
 WINDOW_TITLE = "Lumwick Prog"
 POLL = 0.05
 
 # Wine's own messages: its debug channels ("0024:err:d3d:..." or "err:d3d:..."), which
-# WINEDEBUG=-all mostly silences, and the loader's notes ("wine: ..."). Mesa prints
-# nothing on llvmpipe. Everything else on standard error is the program's log.
-WINE_NOISE = re.compile(r"^([0-9a-f]{4}:)*(fixme|err|warn|trace):|^wine: ")
+# WINEDEBUG=-all mostly silences, the loader's notes ("wine: ...") and wine-run.sh's
+# ("wine-run.sh: making the Wine prefix ..."). Mesa prints nothing on llvmpipe.
+# Everything else on standard error is the program's log.
+WINE_NOISE = re.compile(r"^([0-9a-f]{4}:)*(fixme|err|warn|trace):|^wine: |^wine-run\.sh: ")
 
 
 def _wineserver():
@@ -73,6 +76,10 @@ class Demo:
         self.started_at = None
 
     def start(self):
+        # The prefix's Wine server outlives its last program by a few seconds, with the
+        # desktop of the display (or of none) that the session began on: a program that
+        # joined it could not create its window on this display.
+        self._wait_for_wine_server()
         with open(self.log_path, "wb") as log:
             self.started_at = time.monotonic()
             self.process = subprocess.Popen(["bash", WINE_RUN, self.exe], cwd=self.cwd, env=self.env,
@@ -163,6 +170,9 @@ class Demo:
         if self.process is not None and self.running():
             self.process.kill()
             self.process.wait()
+        self._wait_for_wine_server()
+
+    def _wait_for_wine_server(self):
         subprocess.run([_wineserver(), "-w"], env=self.env, timeout=60)
 
     def __enter__(self):

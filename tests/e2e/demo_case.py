@@ -3,9 +3,9 @@ lumwick.exe under Wine on its own Xvfb display, waits for its first frame, takes
 judges screenshots and quits it, with the timings, texture probes and program log lines
 that the cases use.
 
-LUMWICK_EXE names the program; LUMWICK_E2E_DIR holds the cases' Wine prefix, logs and,
-when a case fails, its screenshots. The cases share that prefix, so they run one at a
-time (cases.py runs them).
+LUMWICK_EXE names the program; LUMWICK_E2E_DIR holds the cases' logs and, when a case
+fails, its screenshots. The cases run in the build tree's one Wine prefix (build/wine),
+so they run one at a time (cases.py runs them).
 """
 
 import os
@@ -15,7 +15,7 @@ import unittest
 import make_texture as texture
 import picture
 import screen
-from demo import Demo
+from demo import WINE_PREFIX, Demo
 from xvfb import Xvfb
 
 START_TIMEOUT = 60  # the first run in a new prefix waits for wineboot
@@ -69,7 +69,7 @@ class DemoCase(unittest.TestCase):
         self.assertTrue(os.path.isfile(self.exe), "no program at %s" % self.exe)
         self.work = os.environ["LUMWICK_E2E_DIR"]
         os.makedirs(self.work, exist_ok=True)
-        self.prefix = os.path.join(self.work, "wineprefix")
+        self.prefix = WINE_PREFIX
         self.case = self.id().rsplit(".", 1)[-1][len("test_"):]
 
     def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all"):

@@ -43,6 +43,8 @@ def run(args, log):
     width, height, depth = (int(n) for n in args.screen.split("x"))
     with Xvfb(width, height, depth) as x, Demo(exe, os.path.abspath(args.prefix), x.display,
                                                os.path.dirname(exe), log) as demo:
+        print("starting %s under Wine on the virtual screen %s (%s)" % (os.path.basename(exe), x.display, args.screen),
+              flush=True)
         if demo.wait_for_window(60) is None:
             code = demo.wait_for_exit(0)
             print("lumwick.exe showed no window; exit code %s" % code)
@@ -54,6 +56,7 @@ def run(args, log):
             ran = time.monotonic() - started
             readable = math.cos(picture.angle_at(picture.demo_clock())) <= READABLE_SIDE
             if ran >= args.seconds + 2 * math.pi or (ran >= args.seconds and readable):
+                print("taking the screenshot %.1f s after the window showed, then pressing Escape" % ran, flush=True)
                 shot = screen.capture(x.display)
                 break
             time.sleep(0.01)

@@ -11,8 +11,8 @@ traces; the host's scenario tests count the calls themselves.
 
 import time
 
-
 from d3d8_trace import Trace
+from demo import POLL
 from demo_case import EXIT_TIMEOUT, START_TIMEOUT, DemoCase
 from xvfb import Xvfb
 
@@ -46,16 +46,19 @@ class ShutdownTest(DemoCase):
 
     def test_close_during_startup(self):
         """Wine's taskkill (without /f) posts WM_CLOSE to the program's windows; tried
-        from the program's start until it finds the window, it closes the window while
-        the device and the scene are still being set up, or soon after."""
+        from the program's start until the window shows, it closes the window while the
+        device and the scene are still being set up, or soon after."""
         with Xvfb(800, 600, 16) as x, self.demo(x.display, wine_debug=TRACE) as demo:
             deadline = time.monotonic() + START_TIMEOUT
             asked = None
             taskkill = None
             while asked is None and demo.running() and time.monotonic() < deadline:
+                # taskkill succeeds once the process runs, with a window or without; only
+                # a window that was there before it started is sure to get the message.
+                shown = demo.wait_for_window(POLL) is not None
                 taskkill = demo.close_from_outside()
                 self.assertIsNotNone(taskkill, "%s: taskkill did not end" % self.case)
-                if taskkill[0] == 0:
+                if shown and taskkill[0] == 0:
                     asked = demo.elapsed()
             code = demo.wait_for_exit(EXIT_TIMEOUT)
         self.assertIsNotNone(asked, "%s: taskkill found no window to close (last it said %r); exit code %s"

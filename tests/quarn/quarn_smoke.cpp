@@ -2,7 +2,7 @@
 // program does, describes it on standard error, presents a few cleared frames and
 // takes everything down. With a BMP file name as its argument it also loads, binds
 // and releases that texture. Exit code 0 when every step worked.
-//   DISPLAY=:91 scripts/wine-run.sh build/windows/bin/quarn_smoke.exe [file.bmp]
+//   DISPLAY=:91 scripts/wine-run.sh build/windows-x64/bin/quarn_smoke.exe [file.bmp]
 #include "platform/quarn.h"
 
 #include <cstdio>

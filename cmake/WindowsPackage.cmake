@@ -1,0 +1,23 @@
+# The download for Windows users: one ZIP per architecture, lumwick-windows-x86.zip or
+# lumwick-windows-x64.zip, holding in one folder the program, the engine, the texture and
+# a short read-me, and nothing else. Made by `cmake --build --preset windows-x86 --target
+# package` in the build folder.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(LUMWICK_PACKAGE_NAME lumwick-windows-x64)
+else()
+  set(LUMWICK_PACKAGE_NAME lumwick-windows-x86)
+endif()
+
+install(TARGETS lumwick quarn RUNTIME DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/texture.bmp DESTINATION .)
+# With Windows line ends, which Notepad before Windows 10 needs.
+file(READ ${PROJECT_SOURCE_DIR}/docs/windows-readme.txt readme)
+string(REPLACE "\n" "\r\n" readme "${readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
+install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME lumwick)
+set(CPACK_PACKAGE_FILE_NAME ${LUMWICK_PACKAGE_NAME})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
