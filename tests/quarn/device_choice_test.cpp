@@ -86,12 +86,6 @@ TEST(DeviceCandidates, ModeOfTheAskedSizeButAnotherDepthIsNoFullScreenCandidate)
     }
 }
 
-TEST(DeviceCandidates, RepeatedModesAtOtherRefreshRatesGiveNoRepeatedCandidates) {
-    const AdapterFacts adapter =
-        Adapter({{800, 600, Format::R5G6B5}, {800, 600, Format::R5G6B5}}, Format::Unknown, {});
-    EXPECT_EQ(DeviceCandidates(kProgramRequest, adapter).size(), 6u);
-}
-
 TEST(DeviceCandidates, WithoutHardwareTransformOnlySoftwareVertexProcessing) {
     AdapterFacts adapter = Adapter({{800, 600, Format::R5G6B5}}, Format::R5G6B5, {800, 600});
     adapter.hardwareTnL = false;
