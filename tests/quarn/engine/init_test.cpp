@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
             "NoDirect3DObject",
             [] { layer::SetResult(layer::D3dCall::Direct3DCreate8, 1, D3DERR_NOTAVAILABLE); },
             "qD3DManager::Init: Direct3DCreate8 returned no object for SDK version 220\n"},
+        FailingStep{"NoAdapter", [] { layer::D3d().adapterCount = 0; },
+                    "qD3DManager::Init: GetDeviceCaps failed: 0x8876086C D3DERR_INVALIDCALL\n"},
         FailingStep{
             "NoCapabilities",
             [] { layer::SetResult(layer::D3dCall::GetDeviceCaps, 1, D3DERR_NOTAVAILABLE); },

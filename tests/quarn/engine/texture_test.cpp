@@ -148,6 +148,38 @@ INSTANTIATE_TEST_SUITE_P(
         FormatChoice{"OneBitOfAlpha", {D3DFMT_A1R5G5B5}, D3DFMT_A1R5G5B5}),
     [](const testing::TestParamInfo<FormatChoice>& info) { return info.param.name; });
 
+struct Caps {
+    const char* name;
+    DWORD textureCaps;
+    DWORD maxSide;
+    DWORD maxAspectRatio;
+    UINT width;
+    UINT height;
+};
+
+class TextureSize : public EngineTest, public testing::WithParamInterface<Caps> {};
+
+// The 3 x 2 picture at the size that each of the device's texture capabilities allows.
+TEST_P(TextureSize, IsWhatTheDevicesCapsAllow) {
+    layer::D3d().caps.TextureCaps = GetParam().textureCaps;
+    layer::D3d().caps.MaxTextureWidth = GetParam().maxSide;
+    layer::D3d().caps.MaxTextureHeight = GetParam().maxSide;
+    layer::D3d().caps.MaxTextureAspectRatio = GetParam().maxAspectRatio;
+    ASSERT_EQ(LoadPicture(3, Picture), 0);
+    EXPECT_EQ(layer::Texture("texture:1").width, GetParam().width);
+    EXPECT_EQ(layer::Texture("texture:1").height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Textures, TextureSize,
+                         testing::Values(Caps{"AnySize", 0, 0, 0, 3, 2},
+                                         Caps{"PowersOfTwo", D3DPTEXTURECAPS_POW2, 0, 0, 4, 2},
+                                         Caps{"Square", D3DPTEXTURECAPS_SQUAREONLY, 0, 0, 3, 3},
+                                         Caps{"AtMostTwoTexelsASide", 0, 2, 0, 2, 2},
+                                         Caps{"AtMostOneToOne", 0, 0, 1, 2, 2}),
+                         [](const testing::TestParamInfo<Caps>& info) {
+                             return info.param.name;
+                         });
+
 // Rows or columns of one colour each, the edge ones unlike their neighbours: resampled to
 // the caps, the edges keep their colours exactly, with nothing from beyond the image.
 TEST_F(EngineTest, GrowingToPowersOfTwoKeepsTheEdgesWithoutFringes) {
