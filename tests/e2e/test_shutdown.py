@@ -62,7 +62,9 @@ class ShutdownTest(DemoCase):
             asked = None
             while asked is None and demo.running() and time.monotonic() < deadline:
                 result = demo.close_from_outside(timeout=5)
-                if result is not None and result.returncode == 0:
+                # A taskkill still waiting when its time is up may have closed the window
+                # all the same: the program ends on nothing else.
+                if (result is not None and result.returncode == 0) or not demo.running():
                     asked = demo.elapsed()
             code = demo.wait_for_exit(EXIT_TIMEOUT)
         self.assertIsNotNone(asked, "%s: taskkill found no window to close; exit code %s"
