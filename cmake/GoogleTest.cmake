@@ -15,11 +15,15 @@ else()
 endif()
 
 # lumwick_add_gtest(NAME SOURCES... [LIBS libs...]): one test program, registered with
-# CTest. Under Wine each program is one CTest test (listing the cases would start Wine
+# CTest, which sees the headers of its own folder (as "tests/math/...") and of what it
+# links. Under Wine each program is one CTest test (listing the cases would start Wine
 # once per case); on the host every case is its own test.
 function(lumwick_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR}
+             OUTPUT_VARIABLE folder)
+  lumwick_include_folders(${name} PRIVATE ${folder})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main lumwick_options)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})

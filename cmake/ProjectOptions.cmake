@@ -1,7 +1,6 @@
 # Compiler settings shared by every target of the project (not by third-party code).
 add_library(lumwick_options INTERFACE)
 target_compile_options(lumwick_options INTERFACE -Wall -Wextra -Werror)
-target_include_directories(lumwick_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # What only the shipped binaries, lumwick.exe and quarn.dll, are built with.
 add_library(lumwick_shipped INTERFACE)

@@ -2,9 +2,11 @@
 // messages, the cursor display count and the clock, as far as the program relies on them.
 #include "linuxlayer/win32_model.h"
 
+#include "linuxlayer/client_area.h"
 #include "linuxlayer/event_log.h"
 
 #include <deque>
+#include <mmsystem.h>
 #include <string>
 #include <strings.h>
 
@@ -252,6 +254,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     NameHandle(hWnd, "hwnd:" + std::to_string(number));
     const bool visible = (dwStyle & WS_VISIBLE) != 0;
     M().windows.push_back({hWnd, windowClass->record.lpfnWndProc, true, visible});
+    SetClientArea(hWnd, nWidth, nHeight);
 
     if (visible && M().settings.activateOnCreation && !M().applicationActive) {
         M().applicationActive = true;

@@ -4,11 +4,10 @@
 // the messages sent to them, delivered nested the way Windows delivers them.
 #pragma once
 
-#include "linuxlayer/win32.h"
-
 #include <functional>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 // Messages the model generates besides those the program handles, with the platform's values.
 #define WM_PAINT 0x000F

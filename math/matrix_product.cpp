@@ -38,7 +38,8 @@ Lanes MatrixTimesColumn(Lanes a1, Lanes a2, Lanes a3, Lanes a4, float b1j, float
 
 // Row by row, with b's rows held in registers: row i of out is the rows of b scaled by
 // the elements of row i of a. Each row of a is read before the same row of out is
-// written, and later rows of a are not touched by it, so out may be a (but not b).
+// written, and later rows of a are not touched by it, so out may be a; and since all of
+// b is in registers before the first row is written, out may be b as well.
 void MultiplyRowByRow(Matrix4& out, const Matrix4& a, const Matrix4& b) {
     const Lanes b1 = LoadLanes(&b._11);
     const Lanes b2 = LoadLanes(&b._21);

@@ -1,6 +1,7 @@
 // The engine library Quarn as the program uses it: the device manager, the texture
 // manager, the log object EM and the device pointer pDev. On Windows these live in
-// quarn.dll; the host build links the Linux layer's stand-in, behind this same header.
+// quarn.dll; the host build links the same sources as a static library, which runs over
+// the Linux layer's models of Win32 and Direct3D 8.
 #pragma once
 
 #include "platform/d3d8_api.h"
@@ -64,10 +65,10 @@ public:
     // from hardware to mixed to software; the first accepted candidate that creates wins.
     // When the adapter has no such mode, or none of its candidates creates, a windowed
     // device on the same window follows, in the desktop's format. Its back buffer is the
-    // window's client area, that is the whole screen, not width x height: Windows would
-    // stretch a smaller one over the window when presenting, but Wine shows it unscaled
-    // in a corner. A picture drawn for width:height is then stretched to the screen's
-    // shape. The fallback is silent; a failing Init logs one line naming the failing
+    // window's client area, that is the whole screen, not width x height: a smaller one
+    // would be stretched over the window when presented, and rendered at a resolution
+    // that is not the screen's. A picture drawn for width:height is then stretched to the
+    // screen's shape. The fallback is silent; a failing Init logs one line naming the failing
     // step, the configuration and the code, and returns false with pDev null.
     bool Init(HWND hWnd, HINSTANCE hInstance, uint32_t width, uint16_t height,
               uint32_t colourBits, uint32_t depthBits, uint32_t adapter, bool windowed,

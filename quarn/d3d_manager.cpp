@@ -233,8 +233,16 @@ bool qD3DManager::Shutdown() {
         }
     }
     if (state.pD3D != nullptr) {
-        leaked = state.pD3D->Release() != 0 || leaked;
+        const ULONG references = state.pD3D->Release();
         state.pD3D = nullptr;
+        // A device that still lives holds the Direct3D object too; that is logged above.
+        if (references != 0 && !leaked) {
+            const std::string message =
+                "qD3DManager::Shutdown: the Direct3D object still has " +
+                std::to_string(references) + " references after the engine's release\n";
+            EM.Write(message.c_str());
+        }
+        leaked = references != 0 || leaked;
     }
     if (leaked) {
         // What is still referenced runs code of d3d8.dll until the process ends.

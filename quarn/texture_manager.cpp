@@ -32,10 +32,15 @@ void LogLoadFailure(const char* fileName, const std::string& reason) {
     EM.Write(message.c_str());
 }
 
-void LogLoadError(const char* fileName, const char* step, HRESULT hr) {
+// True when the call succeeded; otherwise logs it with its code.
+bool Succeeded(HRESULT hr, const char* fileName, const char* call) {
+    if (SUCCEEDED(hr)) {
+        return true;
+    }
     const std::string message = "qD3DTextureManager::LoadFromFile: \"" + std::string(fileName) +
-                                "\": " + step + " failed\n";
+                                "\": " + call + " failed\n";
     EM.Error(message.c_str(), hr);
+    return false;
 }
 
 quarn::TextureCaps TextureCapsOf(const D3DCAPS8& caps) {
@@ -48,13 +53,15 @@ quarn::TextureCaps TextureCapsOf(const D3DCAPS8& caps) {
     return textureCaps;
 }
 
-// The best texture format that the device supports in its current display mode.
-quarn::Format DeviceTextureFormat() {
+// The best texture format that the device supports in its current display mode, or
+// Unknown after one log line.
+quarn::Format DeviceTextureFormat(const char* fileName) {
     D3DDEVICE_CREATION_PARAMETERS creation{};
     D3DDISPLAYMODE mode{};
     IDirect3D8* pD3D = nullptr;
-    if (FAILED(pDev->GetCreationParameters(&creation)) || FAILED(pDev->GetDisplayMode(&mode)) ||
-        FAILED(pDev->GetDirect3D(&pD3D))) {
+    if (!Succeeded(pDev->GetCreationParameters(&creation), fileName, "GetCreationParameters") ||
+        !Succeeded(pDev->GetDisplayMode(&mode), fileName, "GetDisplayMode") ||
+        !Succeeded(pDev->GetDirect3D(&pD3D), fileName, "GetDirect3D")) {
         return quarn::Format::Unknown;
     }
     const quarn::Format format = quarn::ChooseTextureFormat([&](quarn::Format candidate) {
@@ -63,23 +70,26 @@ quarn::Format DeviceTextureFormat() {
                                                  quarn::ToD3dFormat(candidate)));
     });
     pD3D->Release();
+    if (format == quarn::Format::Unknown) {
+        LogLoadFailure(fileName, "the device supports none of the engine's texture formats");
+    }
     return format;
 }
 
-// Copies the pixels into the texture's top level, row by row at the texture's pitch.
-HRESULT FillTexture(IDirect3DTexture8* pTexture, const std::vector<uint32_t>& pixels,
-                    quarn::Size size, quarn::Format format) {
+// Copies the pixels into the texture's top level, row by row at the texture's pitch;
+// false after one log line.
+bool FillTexture(IDirect3DTexture8* pTexture, const std::vector<uint32_t>& pixels,
+                 quarn::Size size, quarn::Format format, const char* fileName) {
     D3DLOCKED_RECT locked{};
-    const HRESULT hr = pTexture->LockRect(0, &locked, nullptr, 0);
-    if (FAILED(hr)) {
-        return hr;
+    if (!Succeeded(pTexture->LockRect(0, &locked, nullptr, 0), fileName, "LockRect")) {
+        return false;
     }
     auto* pRow = static_cast<uint8_t*>(locked.pBits);
     for (uint32_t y = 0; y < size.height; ++y, pRow += locked.Pitch) {
         const std::span<const uint32_t> row(pixels.data() + size_t{y} * size.width, size.width);
         quarn::ConvertRow(row, format, pRow);
     }
-    return pTexture->UnlockRect(0);
+    return Succeeded(pTexture->UnlockRect(0), fileName, "UnlockRect");
 }
 
 } // namespace
@@ -110,31 +120,25 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
     }
 
     D3DCAPS8 caps{};
-    HRESULT hr = pDev->GetDeviceCaps(&caps);
-    if (FAILED(hr)) {
-        LogLoadError(fileName, "GetDeviceCaps", hr);
+    if (!Succeeded(pDev->GetDeviceCaps(&caps), fileName, "GetDeviceCaps")) {
         return InvalidHandle;
     }
     const quarn::Size imageSize{image.width, image.height};
     const quarn::Size size = quarn::FitTextureSize(imageSize, TextureCapsOf(caps));
     const std::vector<uint32_t> pixels = quarn::ResamplePixels(image.pixels, imageSize, size);
-    const quarn::Format format = DeviceTextureFormat();
+    const quarn::Format format = DeviceTextureFormat(fileName);
     if (format == quarn::Format::Unknown) {
-        LogLoadFailure(fileName, "the device supports none of the engine's texture formats");
         return InvalidHandle;
     }
 
     IDirect3DTexture8* pTexture = nullptr;
-    hr = pDev->CreateTexture(size.width, size.height, 1, 0, quarn::ToD3dFormat(format),
-                             D3DPOOL_MANAGED, &pTexture);
-    if (FAILED(hr)) {
-        LogLoadError(fileName, "CreateTexture", hr);
+    if (!Succeeded(pDev->CreateTexture(size.width, size.height, 1, 0,
+                                       quarn::ToD3dFormat(format), D3DPOOL_MANAGED, &pTexture),
+                   fileName, "CreateTexture")) {
         return InvalidHandle;
     }
-    hr = FillTexture(pTexture, pixels, size, format);
-    if (FAILED(hr)) {
+    if (!FillTexture(pTexture, pixels, size, format, fileName)) {
         pTexture->Release();
-        LogLoadError(fileName, "filling the texture", hr);
         return InvalidHandle;
     }
     const uint16_t handle = m_pState->textures.Add(pTexture);

@@ -80,9 +80,10 @@ std::vector<Format> DepthFormatsForBits(uint32_t depthBits);
 std::vector<uint32_t> VertexProcessingOrder(bool hardwareTnL);
 
 // The back buffer of a windowed device covers the window's whole client area. Windows
-// stretches a smaller back buffer over the client area when it presents, but Wine
-// shows it unscaled in the top-left corner, so only a back buffer of the client size
-// fills the screen on both. The asked size stands in for an empty client area.
+// and Wine both stretch a smaller back buffer over the client area when they present,
+// so the picture would fill the screen at a resolution that is not the screen's; only a
+// back buffer of the client size is drawn texel for pixel. The asked size stands in for
+// an empty client area.
 Size WindowedBackBufferSize(Size clientArea, const DeviceRequest& request);
 
 // Every configuration worth trying, in order: unless the request is windowed, the

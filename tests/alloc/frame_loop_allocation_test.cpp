@@ -1,14 +1,18 @@
-// The frame loop allocates nothing: 10,000 turns of the real WinMain's message loop on the
-// Linux layer, each drawing a frame through Game_Main and VS_Main, make no heap
-// allocation. The device is the layer's null device and the layer records nothing while
-// the count runs, so every allocation counted would be the program's own.
+// The frame loop allocates nothing: 10,000 turns of the real WinMain's message loop, over
+// the real engine and the Linux layer's models, each drawing a frame through Game_Main and
+// VS_Main with the demo's texture bound, make no heap allocation. The layer records
+// nothing while the count runs, so every allocation counted would be the program's own or
+// the engine's.
+#include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
-#include "linuxlayer/null_device.h"
 #include "linuxlayer/win32_model.h"
 #include "tests/alloc/allocation_counter.h"
+#include "tests/support/scratch_directory.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,17 +29,21 @@ TEST(AllocationCounter, CountsTheStandardLibrarysAllocations) {
 }
 
 TEST(FrameLoop, TenThousandFramesAllocateNothing) {
+    const ScratchDirectory directory;
+    std::filesystem::copy_file(LUMWICK_TEXTURE, directory.Path() + "/texture.bmp");
+    ASSERT_EQ(chdir(directory.Path().c_str()), 0);
+
     long allocations = -1;
-    layer::NullDevice* device = nullptr;
+    int presents = -1;
     // Turn n's peek comes just before frame n; the one after the last frame ends the count
     // and presses Escape, which closes the window two turns later.
     layer::OnEachPeek([&](int turn) {
         if (turn == 1) {
             layer::SetRecording(false);
-            device = &layer::UseNullDevice();
             allocation_counter::Start();
         } else if (turn == Frames + 1) {
             allocations = allocation_counter::Stop();
+            presents = layer::Calls(layer::D3dCall::Present);
             layer::SetRecording(true);
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
         }
@@ -43,8 +51,9 @@ TEST(FrameLoop, TenThousandFramesAllocateNothing) {
     char commandLine[] = "";
     EXPECT_EQ(WinMain(reinterpret_cast<HINSTANCE>(0x400000), nullptr, commandLine, 1), 0);
 
-    ASSERT_NE(device, nullptr);
-    EXPECT_EQ(device->Presents(), Frames);
+    EXPECT_EQ(layer::Calls(layer::D3dCall::CreateTexture), 1);
+    EXPECT_EQ(layer::Calls(layer::D3dCall::SetTexture), Frames + 1); // and the unbinding
+    EXPECT_EQ(presents, Frames);
     EXPECT_EQ(allocations, 0);
 }
 

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <span>
 
 namespace {
 
@@ -79,15 +78,19 @@ INSTANTIATE_TEST_SUITE_P(Hostile, BmpCorpus, testing::ValuesIn(bmptest::HostileB
                          CaseName);
 
 // A file cut short anywhere is refused, or loads the full image, where only a last row's
-// padding is missing or an RLE stream ends early and leaves pixels clear.
+// padding is missing or an RLE stream ends early and leaves pixels clear. Each cut file is
+// a buffer of its own, of exactly its size, so that a read past the cut leaves the buffer
+// and the sanitizers see it.
 TEST(BmpTruncation, EveryPrefixOfAValidFileIsRefusedOrLoadsWhatItHolds) {
     for (const BmpCase& bmpCase : bmptest::ValidBmpCases()) {
         const quarn::Image& expected = *bmpCase.expected;
         for (size_t size = 0; size < bmpCase.file.size(); ++size) {
             SCOPED_TRACE(bmpCase.name + " cut to " + std::to_string(size) + " bytes");
+            const std::vector<uint8_t> cut(
+                bmpCase.file.begin(), bmpCase.file.begin() + static_cast<std::ptrdiff_t>(size));
             quarn::Image image;
             std::string reason;
-            if (!quarn::DecodeBmp(std::span(bmpCase.file).first(size), image, reason)) {
+            if (!quarn::DecodeBmp(cut, image, reason)) {
                 ASSERT_FALSE(reason.empty());
                 continue;
             }

@@ -37,6 +37,14 @@ def _wineserver():
     return shutil.which("wineserver") or "wineserver"
 
 
+def wait_for_wine_server(env):
+    """Waits until the Wine server of the prefix that env names has ended. The server
+    outlives its last program by a few seconds, with the desktop of the display (or of
+    none) that its session began on: a program that joined it could not create its window
+    on another display."""
+    subprocess.run([_wineserver(), "-w"], env=env, timeout=60)
+
+
 def script_arguments(doc):
     """The command line of a script that runs the demo, to which it adds its own: the
     program and the Wine prefix, with the script's docstring as its help."""
@@ -76,10 +84,7 @@ class Demo:
         self.started_at = None
 
     def start(self):
-        # The prefix's Wine server outlives its last program by a few seconds, with the
-        # desktop of the display (or of none) that the session began on: a program that
-        # joined it could not create its window on this display.
-        self._wait_for_wine_server()
+        wait_for_wine_server(self.env)
         with open(self.log_path, "wb") as log:
             self.started_at = time.monotonic()
             self.process = subprocess.Popen(["bash", WINE_RUN, self.exe], cwd=self.cwd, env=self.env,
@@ -170,10 +175,7 @@ class Demo:
         if self.process is not None and self.running():
             self.process.kill()
             self.process.wait()
-        self._wait_for_wine_server()
-
-    def _wait_for_wine_server(self):
-        subprocess.run([_wineserver(), "-w"], env=self.env, timeout=60)
+        wait_for_wine_server(self.env)
 
     def __enter__(self):
         return self.start()

@@ -34,7 +34,8 @@ class AcceptDeviceRule : public testing::TestWithParam<Candidate> {};
 
 TEST_P(AcceptDeviceRule, AcceptsWhatTheShaderCanRunOnWhateverTheFormat) {
     const Candidate& candidate = GetParam();
-    const D3DCAPS8 caps = {.VertexShaderVersion = candidate.vertexShaderVersion};
+    D3DCAPS8 caps{};
+    caps.VertexShaderVersion = candidate.vertexShaderVersion;
     for (D3DFORMAT format : Formats) {
         EXPECT_EQ(AcceptDevice(&caps, candidate.behaviorFlags, format), candidate.accepted)
             << "format " << format;

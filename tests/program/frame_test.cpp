@@ -1,8 +1,9 @@
 // Frames: the device calls of one frame in their order, what a failing call logs and cuts
 // short, the frame without its texture, and the scene's tear-down.
+#include "app/game.h"
+#include "app/shell_state.h"
+#include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
-#include "linuxlayer/quarn_standin.h"
-#include "linuxlayer/recording_device.h"
 #include "linuxlayer/win32_model.h"
 #include "scene/shader_data.h"
 #include "scene/shader_scene.h"
@@ -11,13 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using layer::DeviceMethod;
+using layer::D3dCall;
 using testing::AllOf;
-using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::EndsWith;
 using testing::IsEmpty;
+using testing::SizeIs;
 using testing::StartsWith;
 
 namespace {
@@ -27,7 +28,7 @@ const std::vector<std::string> WholeFrame = {"Clear",
                                              "timeGetTime",
                                              "SetVertexShaderConstant",
                                              "SetVertexShaderConstant",
-                                             "qD3DTextureManager::BindTexture",
+                                             "SetTexture",
                                              "SetVertexShader",
                                              "DrawPrimitiveUP",
                                              "EndScene",
@@ -47,8 +48,7 @@ TEST(Frame, ClearsBeginsDrawsTheSquareEndsAndPresents) {
                     "BeginScene() -> 0x0", "timeGetTime() -> 5000",
                     AllOf(StartsWith("SetVertexShaderConstant(4, {"), EndsWith("}, 4) -> 0x0")),
                     "SetVertexShaderConstant(8, {0, 1, 0, 0}, 1) -> 0x0",
-                    "qD3DTextureManager::BindTexture(1, 0) -> true",
-                    "SetVertexShader(0x101) -> 0x0",
+                    "SetTexture(0, texture:1) -> 0x0", "SetVertexShader(0x101) -> 0x0",
                     "DrawPrimitiveUP(6, 2, " + layer::Pointer(QuadVertices) + ", 24) -> 0x0",
                     "EndScene() -> 0x0", "Present(null, null, null, null) -> 0x0"));
     EXPECT_THAT(CallNames(run.Turn(2)), ElementsAreArray(Joined({"PeekMessageA"}, WholeFrame)));
@@ -57,7 +57,7 @@ TEST(Frame, ClearsBeginsDrawsTheSquareEndsAndPresents) {
 
 struct FailingCall {
     const char* name;
-    DeviceMethod method;
+    D3dCall method;
     int nthCall; // the call that falls in the second frame
     // The calls of the second frame after its PeekMessageA.
     std::vector<std::string> frame;
@@ -73,122 +73,153 @@ TEST_P(FailingDeviceCall, IsLoggedAndEndsTheRunOnlyWhenTested) {
     const ProgramRun run = RunProgram({
         .setUp =
             [&failing] {
-                layer::Device().SetResult(failing.method, failing.nthCall, D3DERR_DEVICELOST);
+                layer::SetResult(failing.method, failing.nthCall, D3DERR_DEVICELOST);
             },
         .beforeTurn = EscapeAt(4),
     });
 
     EXPECT_THAT(CallNames(run.Turn(2)),
                 ElementsAreArray(Joined({"PeekMessageA"}, failing.frame)));
-    EXPECT_THAT(run.Matching("EM."), ElementsAreArray(failing.logLines));
+    EXPECT_THAT(run.EngineLog(), ElementsAreArray(failing.logLines));
     EXPECT_EQ(run.FramesByTurn(), failing.framesByTurn);
-    EXPECT_THAT(run.Matching("qD3DManager::Shutdown"), testing::SizeIs(1));
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
     EXPECT_EQ(run.winMainResult, 0);
 }
 
-const std::vector<std::string> Closing = {"PostMessageA"};
-const std::string VsMainFailed = R"(EM.Write("Game_Main: VS_Main() failed\n"))";
-const std::string SetVscFailed = R"(EM.Error("VS_Main: dev->SetVSC failed\n", 0x88760868))";
+// Each failure is one engine log line, then the close.
+std::vector<std::string> Failed(std::vector<std::string> calls, int logLines) {
+    for (int i = 0; i < logLines; ++i)
+        calls = Joined(calls, EngineLogLine);
+    return Joined(calls, {"PostMessageA"});
+}
+
+const std::string VsMainFailed = "Game_Main: VS_Main() failed\n";
+const std::string SetVscFailed = "VS_Main: dev->SetVSC failed: 0x88760868 D3DERR_DEVICELOST\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Frame, FailingDeviceCall,
     testing::Values(
         FailingCall{"Clear",
-                    DeviceMethod::Clear,
+                    D3dCall::Clear,
                     2,
-                    {"Clear", "EM.Error", "PostMessageA"},
-                    {R"(EM.Error("Game_Main: clear failed\n", 0x88760868))"},
+                    Failed({"Clear"}, 1),
+                    {"Game_Main: clear failed: 0x88760868 D3DERR_DEVICELOST\n"},
                     "FF."},
-        FailingCall{"MatrixConstants",
-                    DeviceMethod::SetVertexShaderConstant,
-                    3,
-                    {"Clear", "BeginScene", "timeGetTime", "SetVertexShaderConstant",
-                     "EM.Error", "EM.Write", "PostMessageA"},
-                    {SetVscFailed, VsMainFailed},
-                    "FF."},
+        FailingCall{
+            "MatrixConstants",
+            D3dCall::SetVertexShaderConstant,
+            3,
+            Failed({"Clear", "BeginScene", "timeGetTime", "SetVertexShaderConstant"}, 2),
+            {SetVscFailed, VsMainFailed},
+            "FF."},
         FailingCall{"SpareConstant",
-                    DeviceMethod::SetVertexShaderConstant,
+                    D3dCall::SetVertexShaderConstant,
                     4,
-                    {"Clear", "BeginScene", "timeGetTime", "SetVertexShaderConstant",
-                     "SetVertexShaderConstant", "EM.Error", "EM.Write", "PostMessageA"},
+                    Failed({"Clear", "BeginScene", "timeGetTime", "SetVertexShaderConstant",
+                            "SetVertexShaderConstant"},
+                           2),
                     {SetVscFailed, VsMainFailed},
                     "FF."},
         FailingCall{"SetVertexShader",
-                    DeviceMethod::SetVertexShader,
+                    D3dCall::SetVertexShader,
                     2,
-                    {"Clear", "BeginScene", "timeGetTime", "SetVertexShaderConstant",
-                     "SetVertexShaderConstant", "qD3DTextureManager::BindTexture",
-                     "SetVertexShader", "EM.Error", "EM.Write", "PostMessageA"},
-                    {R"(EM.Error("VS_Main: setvs failed\n", 0x88760868))", VsMainFailed},
+                    Failed({"Clear", "BeginScene", "timeGetTime", "SetVertexShaderConstant",
+                            "SetVertexShaderConstant", "SetTexture", "SetVertexShader"},
+                           2),
+                    {"VS_Main: setvs failed: 0x88760868 D3DERR_DEVICELOST\n", VsMainFailed},
                     "FF."},
         FailingCall{"Present",
-                    DeviceMethod::Present,
+                    D3dCall::Present,
                     2,
-                    Joined(WholeFrame, {"EM.Error", "PostMessageA"}),
-                    {R"(EM.Error("Game_Main: present failed\n", 0x88760868))"},
+                    Failed(WholeFrame, 1),
+                    {"Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST\n"},
                     "FF."},
-        FailingCall{"BeginScene", DeviceMethod::BeginScene, 2, WholeFrame, {}, "FFF.."},
+        FailingCall{"BeginScene", D3dCall::BeginScene, 2, WholeFrame, {}, "FFF.."},
+        // BindTexture logs a failing SetTexture, and the frame goes on.
         FailingCall{
-            "DrawPrimitiveUP", DeviceMethod::DrawPrimitiveUP, 2, WholeFrame, {}, "FFF.."},
-        FailingCall{"EndScene", DeviceMethod::EndScene, 2, WholeFrame, {}, "FFF.."}),
+            "SetTexture",
+            D3dCall::SetTexture,
+            2,
+            Joined(Joined(std::vector<std::string>(WholeFrame.begin(), WholeFrame.begin() + 6),
+                          EngineLogLine),
+                   std::vector<std::string>(WholeFrame.begin() + 6, WholeFrame.end())),
+            {"qD3DTextureManager::BindTexture: SetTexture failed: 0x88760868 "
+             "D3DERR_DEVICELOST\n"},
+            "FFF.."},
+        FailingCall{"DrawPrimitiveUP", D3dCall::DrawPrimitiveUP, 2, WholeFrame, {}, "FFF.."},
+        FailingCall{"EndScene", D3dCall::EndScene, 2, WholeFrame, {}, "FFF.."}),
     [](const testing::TestParamInfo<FailingCall>& info) { return info.param.name; });
 
 TEST(Frame, IgnoresAFailingCullModeChange) {
     const ProgramRun run = RunProgram({
-        .setUp =
-            [] {
-                layer::Device().SetResult(DeviceMethod::SetRenderState, 1, D3DERR_INVALIDCALL);
-            },
+        .setUp = [] { layer::SetResult(D3dCall::SetRenderState, 1, D3DERR_INVALIDCALL); },
         .beforeTurn = EscapeAt(3),
     });
-    EXPECT_THAT(run.Matching("EM."), IsEmpty());
+    EXPECT_THAT(run.EngineLog(), IsEmpty());
     EXPECT_EQ(run.FramesByTurn(), "FF..");
 }
 
 TEST(Frame, WithoutItsTextureTheSquareIsStillDrawnEveryFrame) {
-    const ProgramRun run = RunProgram({
-        .setUp = [] { layer::Engine().textureHandle = qD3DTextureManager::InvalidHandle; },
-        .beforeTurn = EscapeAt(4),
-    });
+    const ProgramRun run = RunProgram({.beforeTurn = EscapeAt(4), .textureFile = {}});
 
-    EXPECT_THAT(run.Matching("qD3DTextureManager::LoadFromFile"),
-                ElementsAre(R"(qD3DTextureManager::LoadFromFile("texture.bmp") -> 65535)"));
-    EXPECT_THAT(run.Matching("qD3DTextureManager::BindTexture"),
-                ElementsAre("qD3DTextureManager::BindTexture(65535, 0) -> false",
-                            "qD3DTextureManager::BindTexture(65535, 0) -> false",
-                            "qD3DTextureManager::BindTexture(65535, 0) -> false"));
-    EXPECT_THAT(run.Matching("DrawPrimitiveUP"), testing::SizeIs(3));
-    EXPECT_THAT(run.Matching("EM."), IsEmpty());
+    // The engine's one line; the failure handle then binds nothing, every frame.
+    EXPECT_THAT(run.EngineLog(),
+                ElementsAre("qD3DTextureManager::LoadFromFile: \"texture.bmp\": cannot be "
+                            "opened\n"));
+    EXPECT_THAT(run.Matching("CreateTexture"), IsEmpty());
+    EXPECT_THAT(run.Matching("SetTexture(0, texture"), IsEmpty());
+    EXPECT_THAT(run.Matching("DrawPrimitiveUP"), SizeIs(3));
     EXPECT_EQ(run.winMainResult, 0);
+}
+
+TEST(Frame, TheSquaresTextureHoldsTheImageOfTextureBmp) {
+    const ProgramRun run = RunProgram(
+        {.beforeTurn = EscapeAt(2), .afterWinMain = [] { LogTexture("texture:1"); }});
+
+    std::string texels;
+    for (uint32_t texel : SceneTexels)
+        texels += (texels.empty() ? "" : ", ") + layer::Hex(texel);
+    EXPECT_THAT(run.Matching("CreateTexture"),
+                ElementsAre("CreateTexture(4, 2, 1, 0x0, A8R8G8B8, MANAGED) -> 0x0 texture:1"));
+    EXPECT_THAT(
+        run.Matching("texture:1 "),
+        ElementsAre("texture:1 4x2 " + std::to_string(D3DFMT_A8R8G8B8) + " {" + texels + "}"));
 }
 
 class SceneShutdown : public testing::TestWithParam<HRESULT> {};
 
-// VS_Shutdown called once more after WinMain finds no shader: the handle went back to the
-// sentinel, whatever DeleteVertexShader returned. The device is gone by then, so a call
-// through pDev would end the child with a signal.
+// VS_Shutdown called once more after WinMain, with a new device and texture on a new
+// window, finds no shader: the handle went back to the sentinel, whatever
+// DeleteVertexShader returned. It unbinds and releases the texture all the same.
 TEST_P(SceneShutdown, DeletesTheShaderOnlyWhenThereIsOneAndAlwaysReleasesTheTextures) {
     const HRESULT deleteResult = GetParam();
     const ProgramRun run = RunProgram({
         .setUp =
-            [deleteResult] {
-                layer::Device().SetResult(DeviceMethod::DeleteVertexShader, 1, deleteResult);
-            },
+            [deleteResult] { layer::SetResult(D3dCall::DeleteVertexShader, 1, deleteResult); },
         .beforeTurn = EscapeAt(2),
-        .afterWinMain = [] { VS_Shutdown(); },
+        .afterWinMain =
+            [] {
+                const HWND window =
+                    CreateWindowExA(0, "LumwickClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024,
+                                    768, nullptr, nullptr, hAppInstance, nullptr);
+                Manager.Init(window, hAppInstance, 800, 600, 16, 16, 0, false, false,
+                             AcceptDevice);
+                TextureManager.LoadFromFile("texture.bmp");
+                layer::Log("VS_Shutdown again");
+                VS_Shutdown();
+                Manager.Shutdown();
+            },
     });
 
-    EXPECT_THAT(run.From("DeleteVertexShader"),
+    EXPECT_THAT(run.From("DeleteVertexShader", 3),
                 ElementsAre("DeleteVertexShader(0x101) -> " +
                                 layer::Hex(static_cast<uint32_t>(deleteResult)),
-                            "qD3DTextureManager::UnbindTexture(0)",
-                            "qD3DTextureManager::ReleaseTextureHandles()",
-                            "qD3DManager::Shutdown() -> true", "WinMain() -> 0",
-                            "qD3DTextureManager::UnbindTexture(0)",
-                            "qD3DTextureManager::ReleaseTextureHandles()",
-                            "qD3DTextureManager::~qD3DTextureManager()",
-                            "qD3DManager::~qD3DManager()", NothingLeftAtExit));
-    EXPECT_THAT(run.Matching("EM."), IsEmpty());
+                            "SetTexture(0, null) -> 0x0", "Release(texture:1) -> 0"));
+    EXPECT_THAT(run.From("VS_Shutdown again", 3),
+                ElementsAre("VS_Shutdown again", "SetTexture(0, null) -> 0x0",
+                            "Release(texture:2) -> 0"));
+    EXPECT_THAT(run.Matching("DeleteVertexShader"), SizeIs(1));
+    EXPECT_THAT(run.EngineLog(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scene, SceneShutdown, testing::Values(D3D_OK, D3DERR_INVALIDCALL),

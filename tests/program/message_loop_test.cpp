@@ -1,7 +1,7 @@
 // The message loop and the window procedure: one removal per turn filtered on the window,
 // a frame in every turn while active and ready, and the ways the loop ends.
+#include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
-#include "linuxlayer/quarn_standin.h"
 #include "linuxlayer/win32_model.h"
 #include "tests/program/scenario.h"
 
@@ -11,6 +11,7 @@
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::SizeIs;
 using testing::StartsWith;
@@ -36,23 +37,23 @@ TEST(MessageLoop, EscapeClosesTheWindowInTheNextTurnAndEndsWithZero) {
                                          "PostMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0) -> 1"));
     // The loop ends on bRunning alone; its filter leaves the thread's WM_QUIT in the queue.
     EXPECT_THAT(run.Turn(4),
-                ElementsAre(Peek + " -> 1(hwnd:1, WM_CLOSE, 0x0, 0x0)",
+                ElementsAreArray(
+                    Joined({Peek + " -> 1(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "TranslateMessage(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "DefWindowProcA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "SentMessage(hwnd:1, WM_DESTROY, 0x0, 0x0)", "PostQuitMessage(0)",
                             "SentMessage(hwnd:1, WM_NCDESTROY, 0x0, 0x0)",
                             "DefWindowProcA(hwnd:1, WM_NCDESTROY, 0x0, 0x0)",
-                            "DeleteVertexShader(0x101) -> 0x0",
-                            "qD3DTextureManager::UnbindTexture(0)",
-                            "qD3DTextureManager::ReleaseTextureHandles()",
-                            "qD3DManager::Shutdown() -> true"));
+                            "DeleteVertexShader(0x101) -> 0x0", "SetTexture(0, null) -> 0x0",
+                            "Release(texture:1) -> 0"},
+                           EngineShutdown)));
     EXPECT_THAT(run.From("WinMain() -> "),
                 ElementsAre("WinMain() -> 0", "WM_QUIT pending, code 0",
                             "qD3DTextureManager::~qD3DTextureManager()",
                             "qD3DManager::~qD3DManager()", NothingLeftAtExit));
     EXPECT_THAT(run.Matching("PeekMessageA"), Each(StartsWith(Peek)));
-    EXPECT_THAT(run.Matching("EM."), IsEmpty()); // a normal run logs nothing
+    EXPECT_THAT(run.EngineLog(), IsEmpty()); // a normal run logs nothing
 }
 
 TEST(MessageLoop, EscapeHeldDownPostsOneCloseForEachKeyDownAndTheFirstCloseEndsTheLoop) {
@@ -72,7 +73,7 @@ TEST(MessageLoop, EscapeHeldDownPostsOneCloseForEachKeyDownAndTheFirstCloseEndsT
                             "DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x40000001)",
                             "DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)"));
     EXPECT_THAT(run.Matching("PostMessageA(hwnd:1, WM_CLOSE"), SizeIs(3));
-    EXPECT_THAT(run.Matching("qD3DManager::Shutdown"), SizeIs(1));
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
     EXPECT_EQ(run.winMainResult, 0);
 }
 
@@ -103,7 +104,7 @@ TEST(MessageLoop, ACloseFromElsewhereEndsTheProgramWithItsWParam) {
     }});
 
     EXPECT_EQ(run.FramesByTurn(), "F.");
-    EXPECT_THAT(run.Matching("qD3DManager::Shutdown"), SizeIs(1));
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
     EXPECT_EQ(run.winMainResult, 7);
     EXPECT_EQ(run.exitStatus, 7);
 }
@@ -112,27 +113,27 @@ TEST(MessageLoop, ACloseFromElsewhereEndsTheProgramWithItsWParam) {
 // waits for the loop's first turn.
 TEST(MessageLoop, ACloseFromElsewhereDuringStartUpEndsTheFirstTurnWithoutAFrame) {
     const ProgramRun run = RunProgram({.setUp = [] {
-        layer::Engine().duringInit = [] { PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0); };
+        layer::OnCall(layer::D3dCall::CreateDevice,
+                      [] { PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0); });
     }});
 
     EXPECT_EQ(run.FramesByTurn(), ".");
     EXPECT_THAT(run.Matching("DispatchMessageA"),
                 ElementsAre("DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)"));
-    EXPECT_THAT(run.Matching("qD3DManager::Shutdown"), SizeIs(1));
-    EXPECT_THAT(run.Matching("EM."), IsEmpty());
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
+    EXPECT_THAT(run.EngineLog(), IsEmpty());
     EXPECT_EQ(run.winMainResult, 0);
 }
 
 TEST(MessageLoop, AWindowDestroyedBeforeTheLoopSkipsItAndEndsWithZero) {
     const ProgramRun run = RunProgram({.setUp = [] {
-        layer::Engine().duringInit = [] {
-            layer::SendNow(layer::FirstWindow(), WM_CLOSE, 0, 0);
-        };
+        layer::OnCall(layer::D3dCall::CreateDevice,
+                      [] { layer::SendNow(layer::FirstWindow(), WM_CLOSE, 0, 0); });
     }});
 
     EXPECT_THAT(run.Matching("turn "), IsEmpty());
     EXPECT_THAT(run.Matching("Clear"), IsEmpty());
-    EXPECT_THAT(run.Matching("qD3DManager::Shutdown"), SizeIs(1));
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
     EXPECT_EQ(run.winMainResult, 0);
 }
 
@@ -187,10 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Activation{"DuringInit",
                                [] {
                                    layer::Win32().activateOnCreation = false;
-                                   layer::Engine().duringInit = [] {
+                                   layer::OnCall(layer::D3dCall::CreateDevice, [] {
                                        layer::SendNow(layer::FirstWindow(), WM_ACTIVATEAPP,
                                                       TRUE, 0);
-                                   };
+                                   });
                                },
                                nullptr, "FFF."},
                     Activation{"InTheThirdTurn",

@@ -1,15 +1,27 @@
-// The scenario runner: forks, runs WinMain in the child with the layer's log going to a
-// pipe, and collects the lines and the exit status in the parent.
+// The scenario runner: forks, runs WinMain in the child, in a scratch directory, with the
+// layer's log going to a pipe, and collects the lines and the exit status in the parent.
 #include "tests/program/scenario.h"
 
+#include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
+#include "linuxlayer/module_model.h"
 #include "linuxlayer/win32_model.h"
+#include "tests/bmp/picture_file.h"
+#include "tests/support/scratch_directory.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+const std::vector<uint32_t> SceneTexels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
+                                           0xFF000000, 0xFFFFFF00, 0xFF00FFFF, 0x80FF00FF};
+
+std::vector<uint8_t> SceneTextureFile() {
+    return bmptest::PictureFile(4, SceneTexels);
+}
 
 namespace {
 
@@ -17,9 +29,27 @@ namespace {
 constexpr int MaxTurns = 200;
 constexpr int RunawayExitStatus = 125;
 
-[[noreturn]] void RunChild(const Scenario& scenario, int sink) {
+// What the program leaves of Direct3D once the exit-time destructors have run.
+void LogLeftoversAtExit() {
+    std::string alive;
+    for (const std::string& object : layer::LiveObjects())
+        alive += (alive.empty() ? "" : ", ") + object + " (" +
+                 std::to_string(layer::References(object)) + ")";
+    layer::Log("at exit: Direct3D objects alive: " + (alive.empty() ? "none" : alive) +
+               "; d3d8.dll loads left: " + std::to_string(layer::D3d8Loads()));
+}
+
+// Registered before any of the program's static objects is constructed, so that it runs
+// after all their destructors: the exit list runs in the reverse order of registration.
+[[gnu::constructor(101)]] void ReportLeftoversAtExit() {
+    std::atexit(LogLeftoversAtExit);
+}
+
+[[noreturn]] void RunChild(const Scenario& scenario, const std::string& directory, int sink) {
     layer::SendEventsTo(sink);
     layer::NameHandle(ScenarioInstance(), "hinstance");
+    if (chdir(directory.c_str()) != 0)
+        _exit(RunawayExitStatus);
     if (scenario.setUp)
         scenario.setUp();
     layer::OnEachPeek([&scenario](int turn) {
@@ -47,6 +77,20 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// The text of a C-style quoted string that starts at `from`, as layer::Quoted writes it.
+std::string Unquoted(const std::string& line, size_t from) {
+    std::string text;
+    for (size_t i = from + 1; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+            text += line[i] == 'n' ? '\n' : line[i];
+        } else {
+            text += line[i];
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 HINSTANCE ScenarioInstance() {
@@ -55,6 +99,9 @@ HINSTANCE ScenarioInstance() {
 
 ProgramRun RunProgram(const Scenario& scenario) {
     ProgramRun run;
+    const ScratchDirectory directory;
+    if (!scenario.textureFile.empty())
+        directory.Write("texture.bmp", scenario.textureFile);
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         ADD_FAILURE() << "pipe failed";
@@ -64,7 +111,7 @@ ProgramRun RunProgram(const Scenario& scenario) {
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
-        RunChild(scenario, pipeFds[1]);
+        RunChild(scenario, directory.Path(), pipeFds[1]);
     }
     close(pipeFds[1]);
     std::string text;
@@ -92,9 +139,10 @@ ProgramRun RunProgram(const Scenario& scenario) {
             run.winMainResult = std::stoi(line.substr(resultLine.size()));
     }
     // Every path out of the program ends here: the exit-time destructors have run and
-    // left the engine holding nothing, and nothing after them (a LeakSanitizer report
-    // under the sanitizers) changed the exit status from WinMain's result.
+    // left nothing of Direct3D, the models found nothing wrong, and nothing after them (a
+    // LeakSanitizer report under the sanitizers) changed the exit status from WinMain's.
     EXPECT_EQ(run.exitStatus, run.winMainResult & 0xFF) << "the exit status is not WinMain's";
+    EXPECT_THAT(run.Matching("model error"), testing::IsEmpty()) << text;
     EXPECT_EQ(run.events.empty() ? "" : run.events.back(), NothingLeftAtExit) << text;
     return run;
 }
@@ -120,10 +168,12 @@ std::vector<std::string> ProgramRun::Turn(int n) const {
     return lines;
 }
 
-std::vector<std::string> ProgramRun::From(const std::string& prefix) const {
+std::vector<std::string> ProgramRun::From(const std::string& prefix, size_t count) const {
     for (auto it = events.begin(); it != events.end(); ++it) {
-        if (it->rfind(prefix, 0) == 0)
-            return {it, events.end()};
+        if (it->rfind(prefix, 0) == 0) {
+            const size_t left = static_cast<size_t>(events.end() - it);
+            return {it, it + static_cast<std::ptrdiff_t>(std::min(count, left))};
+        }
     }
     return {};
 }
@@ -137,6 +187,24 @@ std::string ProgramRun::FramesByTurn() const {
             frames.back() = 'F';
     }
     return frames;
+}
+
+std::vector<std::string> ProgramRun::EngineLog() const {
+    const std::string write = "WriteFile(stderr, ";
+    std::vector<std::string> lines;
+    for (const std::string& line : Matching(write))
+        lines.push_back(Unquoted(line, write.size()));
+    return lines;
+}
+
+void LogTexture(const std::string& texture) {
+    const layer::TextureRecord record = layer::Texture(texture);
+    std::string texels;
+    for (uint32_t texel : record.texels)
+        texels += (texels.empty() ? "" : ", ") + layer::Hex(texel);
+    layer::Log(texture + " " + std::to_string(record.width) + "x" +
+               std::to_string(record.height) + " " + std::to_string(record.format) + " {" +
+               texels + "}");
 }
 
 std::string CallName(const std::string& line) {

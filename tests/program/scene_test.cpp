@@ -5,6 +5,7 @@
 #include "tests/program/scenario.h"
 #include "tests/support/vs11_decoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,16 +14,23 @@ using testing::ElementsAre;
 using testing::StartsWith;
 
 TEST(Scene, VsInitLoadsTheTextureTurnsCullingOffAndCreatesTheShaderFromTheSceneData) {
-    const ProgramRun run =
-        RunProgram({.beforeTurn = [](int) { layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false); }});
+    const ProgramRun run = RunProgram({.beforeTurn = EscapeAt(1)});
 
-    const std::vector<std::string> init = run.From("qD3DManager::Init");
-    ASSERT_GE(init.size(), 4u);
-    EXPECT_THAT(std::vector<std::string>(init.begin() + 1, init.begin() + 4),
-                ElementsAre(R"(qD3DTextureManager::LoadFromFile("texture.bmp") -> 1)",
-                            "SetRenderState(22, 1) -> 0x0", StartsWith("CreateVertexShader(")));
+    // After the device: the texture, filled and unlocked, then the cull mode and the shader.
+    std::vector<std::string> init;
+    for (const std::string& line : run.From("CreateDevice"))
+        init.push_back(CallName(line));
+    const auto at = [&init](const std::string& call) {
+        return std::find(init.begin(), init.end(), call) - init.begin();
+    };
+    EXPECT_LT(at("CreateTexture"), at("UnlockRect"));
+    EXPECT_EQ(at("SetRenderState") - at("UnlockRect"), 1);
+    EXPECT_EQ(at("CreateVertexShader") - at("SetRenderState"), 1);
+    EXPECT_THAT(run.Matching("SetRenderState"), ElementsAre("SetRenderState(22, 1) -> 0x0"));
 
-    const std::string& create = init[3];
+    const std::vector<std::string> creations = run.Matching("CreateVertexShader");
+    ASSERT_EQ(creations.size(), 1u);
+    const std::string& create = creations.front();
     EXPECT_THAT(create, testing::EndsWith("}, handle, 0x0) -> 0x0"));
     std::vector<uint32_t> declaration;
     for (double token : ListedNumbers(create))

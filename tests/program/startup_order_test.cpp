@@ -1,22 +1,63 @@
 // The start-up and exit order of the program's static objects: the device manager, then
 // the completion of the vertex declaration, then the texture manager; at exit the texture
 // manager goes first, on every path out of WinMain.
+//
+// A static object's destructor is put on the run-time's exit list with __cxa_atexit the
+// moment its construction ends. This test program is linked with --wrap=__cxa_atexit, so
+// the registrations of the two engine objects pass through here: each logs the object as
+// constructed, with how far the declaration is complete, and has its destruction logged
+// as it begins.
+#include "app/game.h"
+#include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
-#include "linuxlayer/quarn_standin.h"
-#include "linuxlayer/recording_device.h"
 #include "linuxlayer/win32_model.h"
 #include "scene/shader_data.h"
+#include "scene/shader_scene.h"
 #include "tests/program/scenario.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
-// The program's static objects are constructed once, in this test program, before main.
-// Each construction logs, right after its own line, how far the declaration is complete.
-void OnEngineObjectConstructed(const char*) {
+extern "C" int __real___cxa_atexit(void (*destructor)(void*), void* object, void* dso);
+
+namespace {
+
+struct Registration {
+    void (*destructor)(void*);
+    void* object;
+    const char* className;
+};
+Registration registrations[2];
+int registered = 0;
+
+const char* EngineClassOf(const void* object) {
+    if (object == &Manager)
+        return "qD3DManager";
+    if (object == &TextureManager)
+        return "qD3DTextureManager";
+    return nullptr;
+}
+
+void LoggedDestruction(void* registration) {
+    const auto* r = static_cast<const Registration*>(registration);
+    layer::Log(std::string(r->className) + "::~" + r->className + "()");
+    r->destructor(r->object);
+}
+
+} // namespace
+
+extern "C" int __wrap___cxa_atexit(void (*destructor)(void*), void* object, void* dso) {
+    const char* className = EngineClassOf(object);
+    if (className == nullptr || registered == 2)
+        return __real___cxa_atexit(destructor, object, dso);
+    layer::Log(std::string(className) + "::" + className + "()");
     layer::Log("VertexDecl[9] = " + layer::Hex(VertexDecl[9]));
+    Registration& registration = registrations[registered++];
+    registration = {destructor, object, className};
+    return __real___cxa_atexit(LoggedDestruction, &registration, dso);
 }
 
 TEST(StartupOrder, DeviceManagerThenVertexDeclThenTextureManager) {
@@ -31,24 +72,24 @@ struct Ending {
     const char* name;
     std::function<void()> setUp;
     int result;
+    // What each destructor still finds to release.
+    std::vector<std::string> textureManagerReleases = {};
+    std::vector<std::string> deviceManagerReleases = {};
 };
 
 class ExitOrder : public testing::TestWithParam<Ending> {};
 
 TEST_P(ExitOrder, TextureManagerIsDestroyedBeforeDeviceManagerAfterWinMainReturns) {
-    const ProgramRun run = RunProgram({
-        .setUp = GetParam().setUp,
-        .beforeTurn =
-            [](int turn) {
-                if (turn == 2)
-                    layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
-            },
-    });
-    EXPECT_THAT(run.From("WinMain() -> "),
-                ElementsAre("WinMain() -> " + std::to_string(GetParam().result),
-                            "qD3DTextureManager::~qD3DTextureManager()",
-                            "qD3DManager::~qD3DManager()", NothingLeftAtExit));
-    EXPECT_EQ(run.exitStatus, GetParam().result & 0xFF);
+    const Ending& ending = GetParam();
+    const ProgramRun run = RunProgram({.setUp = ending.setUp, .beforeTurn = EscapeAt(2)});
+    std::vector<std::string> expected = {"WinMain() -> " + std::to_string(ending.result),
+                                         "qD3DTextureManager::~qD3DTextureManager()"};
+    expected = Joined(expected, ending.textureManagerReleases);
+    expected.push_back("qD3DManager::~qD3DManager()");
+    expected = Joined(expected, ending.deviceManagerReleases);
+    expected.push_back(NothingLeftAtExit);
+    EXPECT_THAT(run.From("WinMain() -> "), ElementsAreArray(expected));
+    EXPECT_EQ(run.exitStatus, ending.result & 0xFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,13 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Ending{"ClassNotRegistered", [] { layer::Win32().failClassRegistration = true; }, -1},
         Ending{"WindowNotCreated", [] { layer::Win32().failWindowCreation = true; }, -2},
-        Ending{"InitFailed", [] { layer::Engine().initSucceeds = false; }, -3},
-        // The device stays up without VS_Shutdown or Shutdown until these destructors.
-        Ending{"VertexShaderNotCreated",
-               [] {
-                   layer::Device().SetResult(layer::DeviceMethod::CreateVertexShader, 1,
-                                             D3DERR_INVALIDCALL);
-               },
+        Ending{"InitFailed",
+               [] { layer::SetEveryResult(layer::D3dCall::CreateDevice, D3DERR_INVALIDCALL); },
                -3},
+        // The device and the texture stay up without VS_Shutdown or Shutdown until these
+        // destructors.
+        Ending{
+            "VertexShaderNotCreated",
+            [] { layer::SetResult(layer::D3dCall::CreateVertexShader, 1, D3DERR_INVALIDCALL); },
+            -3,
+            {"Release(texture:1) -> 0"},
+            EngineShutdown},
         Ending{"EscapePressed", nullptr, 0}),
     [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });

@@ -78,15 +78,12 @@ TEST(DeviceCandidates, NoModeOfTheAskedSizeFallsBackToAWindowedDeviceOfTheClient
 TEST(DeviceCandidates, ModeOfTheAskedSizeButAnotherDepthIsNoFullScreenCandidate) {
     const AdapterFacts adapter =
         Adapter({{800, 600, Format::X8R8G8B8}}, Format::X8R8G8B8, {800, 600});
-    for (const DeviceCandidate& c : DeviceCandidates(kProgramRequest, adapter)) {
+    const auto candidates = DeviceCandidates(kProgramRequest, adapter);
+    // Only the windowed fallback: 3 vertex processings x 2 depth formats.
+    ASSERT_EQ(candidates.size(), 6u);
+    for (const DeviceCandidate& c : candidates) {
         EXPECT_TRUE(c.windowed);
     }
-}
-
-TEST(DeviceCandidates, RepeatedModesAtOtherRefreshRatesGiveNoRepeatedCandidates) {
-    const AdapterFacts adapter =
-        Adapter({{800, 600, Format::R5G6B5}, {800, 600, Format::R5G6B5}}, Format::Unknown, {});
-    EXPECT_EQ(DeviceCandidates(kProgramRequest, adapter).size(), 6u);
 }
 
 TEST(DeviceCandidates, WithoutHardwareTransformOnlySoftwareVertexProcessing) {

@@ -1,6 +1,7 @@
-// The Win32, USER32, GDI32 and WinMM names the program uses, declared for the host
-// build with the platform's sizes and values. Only what the program touches is here;
-// linuxlayer/win32_model.h adds what a test needs to drive the model behind them.
+// The Win32 names that the program and the engine use, declared for the host build with
+// the platform's sizes, values and signatures: KERNEL32, USER32 and GDI32 as far as they
+// reach. The Linux layer's models implement them; linuxlayer/*_model.h add what a test
+// needs to drive those models.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,9 @@ typedef uint8_t BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
+typedef uint32_t ULONG;
 typedef int32_t BOOL;
+typedef int INT;
 typedef uint32_t UINT;
 typedef int32_t HRESULT;
 
@@ -22,6 +25,8 @@ typedef WORD ATOM;
 typedef char* LPSTR;
 typedef const char* LPCSTR;
 typedef void* LPVOID;
+typedef const void* LPCVOID;
+typedef DWORD* LPDWORD;
 
 // Handles are distinct opaque pointer types, so that a handle of one kind is not
 // accepted where another is expected, just as with the platform's strict handles.
@@ -32,20 +37,29 @@ struct HBRUSH__;
 struct HMENU__;
 typedef HWND__* HWND;
 typedef HINSTANCE__* HINSTANCE;
+typedef HINSTANCE HMODULE;
 typedef HICON__* HICON;
 typedef HICON HCURSOR;
 typedef HBRUSH__* HBRUSH;
 typedef HMENU__* HMENU;
 typedef void* HGDIOBJ;
+typedef void* HANDLE;
 
 // The calling conventions only matter to 32-bit Windows.
 #define WINAPI
 #define CALLBACK
 
+// What GetProcAddress returns: the address of an export whose type the caller knows.
+typedef intptr_t(WINAPI* FARPROC)();
+
 #define FALSE 0
 #define TRUE 1
 
+#define S_OK ((HRESULT)0)
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
+
+#define MAX_PATH 260
 
 struct POINT {
     LONG x;
@@ -59,8 +73,10 @@ struct RECT {
     LONG bottom;
 };
 
-// Only ever passed as a null pointer, so its layout is not needed.
+// Only ever passed as null pointers, so their layouts are not needed.
 struct RGNDATA;
+struct OVERLAPPED;
+typedef OVERLAPPED* LPOVERLAPPED;
 
 struct MSG {
     HWND hwnd;
@@ -112,11 +128,28 @@ static_assert(sizeof(void*) != 8 || (sizeof(MSG) == 48 && sizeof(WNDCLASSEXA) ==
 #define WM_KEYDOWN 0x0100
 #define VK_ESCAPE 0x1B
 
+#define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008
+#define STD_ERROR_HANDLE ((DWORD)-12)
+#define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
+
+// KERNEL32: modules, the last error, standard handles and the debugger's output.
+UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize);
+HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+BOOL WINAPI FreeLibrary(HMODULE hLibModule);
+DWORD WINAPI GetLastError();
+HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
+BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
+                      LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
+void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
+
+// USER32 and GDI32: the window, its class and the message loop.
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass);
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
                             DWORD dwStyle, int X, int Y, int nWidth, int nHeight,
                             HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 BOOL WINAPI UpdateWindow(HWND hWnd);
+BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect);
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HGDIOBJ WINAPI GetStockObject(int i);
 int WINAPI GetSystemMetrics(int nIndex);
@@ -131,8 +164,6 @@ void WINAPI PostQuitMessage(int nExitCode);
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor);
 int WINAPI ShowCursor(BOOL bShow);
-
-DWORD WINAPI timeGetTime();
 
 // Defined by the program. On Windows the run-time start-up calls it; on the host, a test.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

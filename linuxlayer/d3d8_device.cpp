@@ -1,0 +1,267 @@
+// The model's device: each of the program's calls is traced as "Method(arguments) ->
+// result", with the data it is handed read as a device would read it; the engine's calls
+// answer from the adapter's state, make textures and bind them with the references the
+// platform documents.
+#include "linuxlayer/d3d8_names.h"
+#include "linuxlayer/d3d8_objects.h"
+#include "linuxlayer/event_log.h"
+#include "linuxlayer/model_errors.h"
+
+#include <string>
+#include <vector>
+
+namespace layer {
+namespace {
+
+// How far the device reads a token stream that never ends before it gives up.
+constexpr size_t MaxTokens = 4096;
+
+std::string List(const std::vector<std::string>& items) {
+    std::string list = "{";
+    for (size_t i = 0; i < items.size(); ++i)
+        list += (i == 0 ? "" : ", ") + items[i];
+    return list + "}";
+}
+
+// Reads a token stream to its end token, as the device does. Some tokens are followed by
+// a payload of DWORDs that may hold any bits, the end token's included.
+std::string ReadTokens(const DWORD* tokens, DWORD endToken, DWORD (*payloadAfter)(DWORD)) {
+    if (tokens == nullptr)
+        return "null";
+    std::vector<std::string> read;
+    for (size_t i = 0; i < MaxTokens; ++i) {
+        const DWORD token = tokens[i];
+        read.push_back(Hex(token));
+        if (token == endToken)
+            return List(read);
+        const DWORD payload = payloadAfter(token);
+        for (DWORD k = 0; k < payload; ++k)
+            read.push_back(Hex(tokens[++i]));
+    }
+    return List(read) + " unterminated";
+}
+
+// In a declaration, a constant token (type 4 in bits 29-31) is followed by four DWORDs per
+// constant; the declaration ends at D3DVSD_END().
+DWORD DeclarationPayload(DWORD token) {
+    return token >> 29 == 4 ? 4 * (token >> 25 & 0xF) : 0;
+}
+constexpr DWORD DeclarationEnd = 0xFFFFFFFF;
+
+// In a function, a comment token carries the number of DWORDs that follow it in bits
+// 16-30; the function ends at D3DVS_END().
+DWORD FunctionPayload(DWORD token) {
+    return (token & 0x8000FFFF) == 0x0000FFFE ? token >> 16 & 0x7FFF : 0;
+}
+constexpr DWORD FunctionEnd = 0x0000FFFF;
+
+// A texture's size within the adapter's texture capabilities.
+bool FitsCaps(UINT width, UINT height) {
+    const D3DCAPS8& caps = D3d().caps;
+    const auto powerOfTwo = [](UINT side) { return (side & (side - 1)) == 0; };
+    const UINT longer = width > height ? width : height;
+    const UINT shorter = width > height ? height : width;
+    return width > 0 && height > 0 &&
+           (caps.MaxTextureWidth == 0 || width <= caps.MaxTextureWidth) &&
+           (caps.MaxTextureHeight == 0 || height <= caps.MaxTextureHeight) &&
+           ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) == 0 ||
+            (powerOfTwo(width) && powerOfTwo(height))) &&
+           ((caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) == 0 || width == height) &&
+           (caps.MaxTextureAspectRatio == 0 || longer <= shorter * caps.MaxTextureAspectRatio);
+}
+
+// A call that copies a record of the device's into the caller's; a null pointer is an
+// invalid call.
+template <typename Record>
+HRESULT FillRecord(D3dCall call, const ModelObject& device, Record* out, const Record& value) {
+    HRESULT hr = EnterCall(call, &device);
+    if (SUCCEEDED(hr) && out == nullptr)
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr))
+        *out = value;
+    Log(std::string(CallName(call)) + "() -> " + Result(hr));
+    return LeaveCall(call, hr);
+}
+
+} // namespace
+
+DeviceModel::DeviceModel(std::string name, Direct3DModel& d3d,
+                         const D3DDEVICE_CREATION_PARAMETERS& creation,
+                         const D3DPRESENT_PARAMETERS& parameters)
+    : ModelObject(std::move(name)), m_d3d(d3d), m_creation(creation), m_parameters(parameters) {
+    m_d3d.Hold();
+}
+
+D3DDISPLAYMODE DeviceModel::Mode() const {
+    return {m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
+            m_parameters.FullScreen_RefreshRateInHz, m_parameters.BackBufferFormat};
+}
+
+void DeviceModel::FinalRelease() {
+    // A bound texture holds the device, so none is bound by now.
+    m_d3d.Drop();
+}
+
+template <typename Arguments>
+HRESULT DeviceModel::Plain(D3dCall call, const char* name, const Arguments& arguments) {
+    const HRESULT hr = EnterCall(call, this);
+    if (Recording())
+        Log(std::string(name) + "(" + arguments() + ") -> " + Result(hr));
+    return LeaveCall(call, hr);
+}
+
+HRESULT DeviceModel::GetDirect3D(IDirect3D8** ppD3D8) {
+    HRESULT hr = EnterCall(D3dCall::GetDirect3D, this);
+    if (SUCCEEDED(hr) && ppD3D8 == nullptr)
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr)) {
+        m_d3d.Hold(); // the caller's, to be released
+        *ppD3D8 = &m_d3d;
+    }
+    Log("GetDirect3D() -> " + Result(hr) + (SUCCEEDED(hr) ? " " + m_d3d.Name() : ""));
+    return LeaveCall(D3dCall::GetDirect3D, hr);
+}
+
+HRESULT DeviceModel::GetDeviceCaps(D3DCAPS8* pCaps) {
+    D3DCAPS8 caps = D3d().caps;
+    caps.AdapterOrdinal = m_creation.AdapterOrdinal;
+    return FillRecord(D3dCall::DeviceGetDeviceCaps, *this, pCaps, caps);
+}
+
+HRESULT DeviceModel::GetDisplayMode(D3DDISPLAYMODE* pMode) {
+    return FillRecord(D3dCall::GetDisplayMode, *this, pMode, CurrentDisplayMode());
+}
+
+HRESULT DeviceModel::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) {
+    return FillRecord(D3dCall::GetCreationParameters, *this, pParameters, m_creation);
+}
+
+HRESULT DeviceModel::Present(const RECT* pSourceRect, const RECT* pDestRect,
+                             HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) {
+    return Plain(D3dCall::Present, "Present", [&] {
+        return Pointer(pSourceRect) + ", " + Pointer(pDestRect) + ", " +
+               Handle(hDestWindowOverride) + ", " + Pointer(pDirtyRegion);
+    });
+}
+
+// One level, no usage, in a format of the adapter's texture list, within its caps.
+HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
+                                   D3DFORMAT Format, D3DPOOL Pool,
+                                   IDirect3DTexture8** ppTexture) {
+    HRESULT hr = EnterCall(D3dCall::CreateTexture, this);
+    const bool valid = ppTexture != nullptr && Levels == 1 && Usage == 0 &&
+                       (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
+                       Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0 &&
+                       FitsCaps(Width, Height);
+    if (SUCCEEDED(hr) && !valid)
+        hr = D3DERR_INVALIDCALL;
+    std::string made;
+    if (SUCCEEDED(hr)) {
+        TextureModel& texture =
+            MakeObject<TextureModel>("texture", *this, Width, Height, Format, Pool);
+        made = " " + texture.Name();
+        *ppTexture = &texture;
+    }
+    Log("CreateTexture(" + std::to_string(Width) + ", " + std::to_string(Height) + ", " +
+        std::to_string(Levels) + ", " + Hex(Usage) + ", " + FormatName(Format) + ", " +
+        PoolName(Pool) + ") -> " + Result(hr) + made);
+    return LeaveCall(D3dCall::CreateTexture, hr);
+}
+
+HRESULT DeviceModel::BeginScene() {
+    return Plain(D3dCall::BeginScene, "BeginScene", [] { return std::string(); });
+}
+
+HRESULT DeviceModel::EndScene() {
+    return Plain(D3dCall::EndScene, "EndScene", [] { return std::string(); });
+}
+
+HRESULT DeviceModel::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
+                           float Z, DWORD Stencil) {
+    return Plain(D3dCall::Clear, "Clear", [&] {
+        return std::to_string(Count) + ", " + Pointer(pRects) + ", " + Hex(Flags) + ", " +
+               Hex(Color) + ", " + Float(Z) + ", " + std::to_string(Stencil);
+    });
+}
+
+HRESULT DeviceModel::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
+    return Plain(D3dCall::SetRenderState, "SetRenderState",
+                 [&] { return std::to_string(State) + ", " + std::to_string(Value); });
+}
+
+// Binding holds a reference to the texture until another one, or none, takes the stage.
+HRESULT DeviceModel::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
+    HRESULT hr = EnterCall(D3dCall::SetTexture, this);
+    // The model makes no textures but its own.
+    auto* texture = static_cast<TextureModel*>(static_cast<IDirect3DTexture8*>(pTexture));
+    if (SUCCEEDED(hr) && texture != nullptr) {
+        if (!texture->Alive() || &texture->Device() != this) {
+            ReportModelError(
+                texture->Name() + " bound to " + Name() +
+                (texture->Alive() ? ", which did not make it" : " after its last reference"));
+            hr = D3DERR_INVALIDCALL;
+        } else if (texture->Locked()) {
+            ReportModelError(texture->Name() + " bound while locked");
+            hr = D3DERR_INVALIDCALL;
+        }
+    }
+    if (SUCCEEDED(hr) && Stage >= StageCount)
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr) && m_stages[Stage] != texture) {
+        if (texture != nullptr)
+            texture->Hold();
+        if (m_stages[Stage] != nullptr)
+            m_stages[Stage]->Drop();
+        m_stages[Stage] = texture;
+    }
+    if (Recording())
+        Log("SetTexture(" + std::to_string(Stage) + ", " +
+            (texture == nullptr ? "null" : texture->Name()) + ") -> " + Result(hr));
+    return LeaveCall(D3dCall::SetTexture, hr);
+}
+
+HRESULT DeviceModel::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                                     const void* pVertexStreamZeroData,
+                                     UINT VertexStreamZeroStride) {
+    return Plain(D3dCall::DrawPrimitiveUP, "DrawPrimitiveUP", [&] {
+        return std::to_string(PrimitiveType) + ", " + std::to_string(PrimitiveCount) + ", " +
+               Pointer(pVertexStreamZeroData) + ", " + std::to_string(VertexStreamZeroStride);
+    });
+}
+
+HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* pFunction,
+                                        DWORD* pHandle, DWORD Usage) {
+    const HRESULT hr = Plain(D3dCall::CreateVertexShader, "CreateVertexShader", [&] {
+        return ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload) + ", " +
+               ReadTokens(pFunction, FunctionEnd, FunctionPayload) + ", " +
+               (pHandle == nullptr ? "null" : "handle") + ", " + Hex(Usage);
+    });
+    if (SUCCEEDED(hr) && pHandle != nullptr)
+        *pHandle = m_nextShader++;
+    return hr;
+}
+
+HRESULT DeviceModel::SetVertexShader(DWORD Handle) {
+    return Plain(D3dCall::SetVertexShader, "SetVertexShader", [&] { return Hex(Handle); });
+}
+
+HRESULT DeviceModel::DeleteVertexShader(DWORD Handle) {
+    return Plain(D3dCall::DeleteVertexShader, "DeleteVertexShader",
+                 [&] { return Hex(Handle); });
+}
+
+// The constants as the device reads them: four floats a register, each traced with the
+// digits that read back as the same float.
+HRESULT DeviceModel::SetVertexShaderConstant(DWORD Register, const void* pConstantData,
+                                             DWORD ConstantCount) {
+    return Plain(D3dCall::SetVertexShaderConstant, "SetVertexShaderConstant", [&] {
+        std::vector<std::string> floats;
+        const auto* data = static_cast<const float*>(pConstantData);
+        for (DWORD i = 0; i < 4 * ConstantCount; ++i)
+            floats.push_back(Float(data[i]));
+        return std::to_string(Register) + ", " + List(floats) + ", " +
+               std::to_string(ConstantCount);
+    });
+}
+
+} // namespace layer

@@ -1,0 +1,139 @@
+// Control of the Linux layer's Direct3D 8 model, for tests: the adapter it presents, the
+// result of any call, hooks that run as a call returns, and records of what it was asked,
+// kept as values: the checks, the devices created with their presentation parameters,
+// every object's reference count and the texels of each texture.
+//
+// Objects are named in the order they are made: "d3d:1", "device:1", "texture:1". One
+// whose last reference goes is kept, so that a call through a pointer that outlived it is
+// reported as a model error (see linuxlayer/model_errors.h) instead of crashing the test.
+// The model has one HAL device type, single-level textures and whole-texture locks.
+#pragma once
+
+#include <cstdint>
+#include <d3d8.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Results the model hands out, with the platform's values.
+#define D3DERR_OUTOFVIDEOMEMORY ((HRESULT)0x8876017C)
+#define D3DERR_DEVICELOST ((HRESULT)0x88760868)
+#define D3DERR_NOTAVAILABLE ((HRESULT)0x8876086A)
+#define D3DERR_INVALIDCALL ((HRESULT)0x8876086C)
+
+namespace layer {
+
+enum class D3dCall {
+    // d3d8.dll
+    Direct3DCreate8,
+    // IDirect3D8
+    GetAdapterModeCount,
+    EnumAdapterModes,
+    GetAdapterDisplayMode,
+    CheckDeviceType,
+    CheckDeviceFormat,
+    CheckDepthStencilMatch,
+    GetDeviceCaps,
+    CreateDevice,
+    // IDirect3DDevice8
+    GetDirect3D,
+    DeviceGetDeviceCaps,
+    GetDisplayMode,
+    GetCreationParameters,
+    Present,
+    CreateTexture,
+    BeginScene,
+    EndScene,
+    Clear,
+    SetRenderState,
+    SetTexture,
+    DrawPrimitiveUP,
+    CreateVertexShader,
+    SetVertexShader,
+    DeleteVertexShader,
+    SetVertexShaderConstant,
+    // IDirect3DTexture8
+    LockRect,
+    UnlockRect,
+};
+inline constexpr int D3dCallCount = static_cast<int>(D3dCall::UnlockRect) + 1;
+
+// The adapter, as the model's Direct3D object presents it. ResetD3d sets the defaults: one
+// adapter transforming in hardware with vs.1.1, a 1024x768 desktop in X8R8G8B8, full-screen
+// modes of 640x480 to 1024x768 in R5G6B5 and X8R8G8B8 at 60 Hz, power-of-two textures of
+// up to 2048 texels a side in the five formats the engine knows, and unpadded rows.
+struct D3dSettings {
+    UINT adapterCount = 0;
+    std::vector<D3DDISPLAYMODE> modes;
+    D3DDISPLAYMODE desktop = {};
+    D3DCAPS8 caps = {};
+    std::vector<D3DFORMAT> textureFormats;
+    std::vector<D3DFORMAT> depthFormats;
+    // Bytes that LockRect adds to each row of texels, as drivers align their rows.
+    INT pitchPadding = 0;
+};
+D3dSettings& D3d();
+
+// The nth call of `call` (counted from 1) returns hr; a failing Direct3DCreate8 returns
+// no object and a failing GetAdapterModeCount no modes.
+void SetResult(D3dCall call, int nthCall, HRESULT hr);
+// Every later call of `call` returns hr, unless SetResult chose another for it.
+void SetEveryResult(D3dCall call, HRESULT hr);
+// Runs as each call of `call` returns, as a window's messages arrive during device calls.
+void OnCall(D3dCall call, std::function<void()> hook);
+// The calls of `call` so far, counted whether or not recording is on.
+int Calls(D3dCall call);
+
+// One of the three checks: CheckDeviceType (display and back buffer formats, windowed),
+// CheckDeviceFormat (adapter format, usage, resource type, checked format) or
+// CheckDepthStencilMatch (adapter, render target and depth formats).
+struct CheckRecord {
+    D3dCall call;
+    UINT adapter;
+    D3DDEVTYPE deviceType;
+    D3DFORMAT adapterFormat;
+    D3DFORMAT backBufferFormat; // and render target format
+    D3DFORMAT checkedFormat;    // and depth-stencil format
+    BOOL windowed;
+    DWORD usage;
+    D3DRESOURCETYPE resourceType;
+    HRESULT result;
+};
+const std::vector<CheckRecord>& Checks();
+
+// One CreateDevice call: its arguments with the presentation parameters as they were
+// passed, the result, and why the model refused them, if it did.
+struct DeviceCreation {
+    UINT adapter;
+    D3DDEVTYPE deviceType;
+    HWND focusWindow;
+    DWORD behaviorFlags;
+    D3DPRESENT_PARAMETERS parameters;
+    HRESULT result;
+    std::string refusal;
+    std::string device; // the new device's name, when one was made
+};
+const std::vector<DeviceCreation>& DeviceCreations();
+
+// The object's references, 0 once its last went (or for a name the model never gave).
+ULONG References(const std::string& object);
+// The objects that still have references, in the order they were made.
+std::vector<std::string> LiveObjects();
+// The texture bound to the device's stage, or "" for none.
+std::string BoundTexture(const std::string& device, DWORD stage);
+
+struct TextureRecord {
+    UINT width = 0;
+    UINT height = 0;
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DPOOL pool = D3DPOOL_DEFAULT;
+    // Row by row, each texel as the 2 or 4 bytes of its format read little-endian.
+    std::vector<uint32_t> texels;
+};
+// What the texture holds; it can be looked at after its last release, too.
+TextureRecord Texture(const std::string& texture);
+
+// Back to the default adapter, with no objects, records, chosen results or hooks.
+void ResetD3d();
+
+} // namespace layer

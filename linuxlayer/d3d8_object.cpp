@@ -1,0 +1,183 @@
+// The model's Direct3D object: the adapter's modes and capabilities, the three checks
+// with the platform's windowed and full-screen rules, and CreateDevice, which refuses
+// presentation parameters that the platform would refuse.
+#include "linuxlayer/d3d8_names.h"
+#include "linuxlayer/d3d8_objects.h"
+#include "linuxlayer/event_log.h"
+#include "linuxlayer/present_parameters.h"
+
+namespace layer {
+namespace {
+
+bool ValidAdapter(UINT adapter) {
+    return adapter < D3d().adapterCount;
+}
+
+// Direct3D 8 has a back buffer in the display's format, or in the same with alpha.
+bool BackBufferSuitsDisplay(D3DFORMAT backBuffer, D3DFORMAT display) {
+    return backBuffer == display ||
+           (display == D3DFMT_X8R8G8B8 && backBuffer == D3DFMT_A8R8G8B8) ||
+           (display == D3DFMT_X1R5G5B5 && backBuffer == D3DFMT_A1R5G5B5);
+}
+
+// The checks first refuse what no call on this adapter could pass.
+HRESULT AdapterResult(UINT adapter, D3DDEVTYPE type) {
+    if (!ValidAdapter(adapter))
+        return D3DERR_INVALIDCALL;
+    return type == D3DDEVTYPE_HAL ? D3D_OK : D3DERR_NOTAVAILABLE;
+}
+
+HRESULT Check(CheckRecord record) {
+    D3dModel().checks.push_back(record);
+    return record.result;
+}
+
+} // namespace
+
+UINT Direct3DModel::GetAdapterModeCount(UINT Adapter) {
+    const HRESULT hr = EnterCall(D3dCall::GetAdapterModeCount, this);
+    const UINT count =
+        SUCCEEDED(hr) && ValidAdapter(Adapter) ? static_cast<UINT>(D3d().modes.size()) : 0;
+    Log("GetAdapterModeCount(" + std::to_string(Adapter) + ") -> " + std::to_string(count));
+    LeaveCall(D3dCall::GetAdapterModeCount, hr);
+    return count;
+}
+
+HRESULT Direct3DModel::EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) {
+    HRESULT hr = EnterCall(D3dCall::EnumAdapterModes, this);
+    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || Mode >= D3d().modes.size() || !pMode))
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr))
+        *pMode = D3d().modes[Mode];
+    Log("EnumAdapterModes(" + std::to_string(Adapter) + ", " + std::to_string(Mode) + ") -> " +
+        Result(hr));
+    return LeaveCall(D3dCall::EnumAdapterModes, hr);
+}
+
+HRESULT Direct3DModel::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) {
+    HRESULT hr = EnterCall(D3dCall::GetAdapterDisplayMode, this);
+    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || pMode == nullptr))
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr))
+        *pMode = CurrentDisplayMode();
+    Log("GetAdapterDisplayMode(" + std::to_string(Adapter) + ") -> " + Result(hr));
+    return LeaveCall(D3dCall::GetAdapterDisplayMode, hr);
+}
+
+// Windowed, the display format is the desktop's; full screen, one of the adapter's modes.
+HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
+                                       D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat,
+                                       BOOL Windowed) {
+    HRESULT hr = EnterCall(D3dCall::CheckDeviceType, this);
+    if (SUCCEEDED(hr))
+        hr = AdapterResult(Adapter, CheckType);
+    const bool displayFormatUsable =
+        Windowed ? DisplayFormat == CurrentDisplayMode().Format : HasModeFormat(DisplayFormat);
+    if (SUCCEEDED(hr) &&
+        (!displayFormatUsable || !BackBufferSuitsDisplay(BackBufferFormat, DisplayFormat)))
+        hr = D3DERR_NOTAVAILABLE;
+    Log("CheckDeviceType(" + std::to_string(Adapter) + ", " + DeviceTypeName(CheckType) + ", " +
+        FormatName(DisplayFormat) + ", " + FormatName(BackBufferFormat) + ", " +
+        std::to_string(Windowed) + ") -> " + Result(hr));
+    return LeaveCall(
+        D3dCall::CheckDeviceType,
+        Check({D3dCall::CheckDeviceType, Adapter, CheckType, DisplayFormat, BackBufferFormat,
+               D3DFMT_UNKNOWN, Windowed, 0, D3DRTYPE_SURFACE, hr}));
+}
+
+// Depth-stencil surfaces and textures, in the formats of the adapter's lists.
+HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
+                                         D3DFORMAT AdapterFormat, DWORD Usage,
+                                         D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) {
+    HRESULT hr = EnterCall(D3dCall::CheckDeviceFormat, this);
+    if (SUCCEEDED(hr))
+        hr = AdapterResult(Adapter, DeviceType);
+    const bool depthSurface = Usage == D3DUSAGE_DEPTHSTENCIL && RType == D3DRTYPE_SURFACE &&
+                              Supports(D3d().depthFormats, CheckFormat);
+    const bool texture =
+        Usage == 0 && RType == D3DRTYPE_TEXTURE && Supports(D3d().textureFormats, CheckFormat);
+    if (SUCCEEDED(hr) && (!HasModeFormat(AdapterFormat) || !(depthSurface || texture)))
+        hr = D3DERR_NOTAVAILABLE;
+    Log("CheckDeviceFormat(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) +
+        ", " + FormatName(AdapterFormat) + ", " + Hex(Usage) + ", " + ResourceTypeName(RType) +
+        ", " + FormatName(CheckFormat) + ") -> " + Result(hr));
+    return LeaveCall(D3dCall::CheckDeviceFormat,
+                     Check({D3dCall::CheckDeviceFormat, Adapter, DeviceType, AdapterFormat,
+                            D3DFMT_UNKNOWN, CheckFormat, FALSE, Usage, RType, hr}));
+}
+
+// Every depth format of the adapter's list goes with every render target it can have.
+HRESULT Direct3DModel::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType,
+                                              D3DFORMAT AdapterFormat,
+                                              D3DFORMAT RenderTargetFormat,
+                                              D3DFORMAT DepthStencilFormat) {
+    HRESULT hr = EnterCall(D3dCall::CheckDepthStencilMatch, this);
+    if (SUCCEEDED(hr))
+        hr = AdapterResult(Adapter, DeviceType);
+    if (SUCCEEDED(hr) && (!BackBufferSuitsDisplay(RenderTargetFormat, AdapterFormat) ||
+                          !Supports(D3d().depthFormats, DepthStencilFormat)))
+        hr = D3DERR_NOTAVAILABLE;
+    Log("CheckDepthStencilMatch(" + std::to_string(Adapter) + ", " +
+        DeviceTypeName(DeviceType) + ", " + FormatName(AdapterFormat) + ", " +
+        FormatName(RenderTargetFormat) + ", " + FormatName(DepthStencilFormat) + ") -> " +
+        Result(hr));
+    return LeaveCall(
+        D3dCall::CheckDepthStencilMatch,
+        Check({D3dCall::CheckDepthStencilMatch, Adapter, DeviceType, AdapterFormat,
+               RenderTargetFormat, DepthStencilFormat, FALSE, 0, D3DRTYPE_SURFACE, hr}));
+}
+
+HRESULT Direct3DModel::GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) {
+    HRESULT hr = EnterCall(D3dCall::GetDeviceCaps, this);
+    if (SUCCEEDED(hr))
+        hr = pCaps == nullptr ? D3DERR_INVALIDCALL : AdapterResult(Adapter, DeviceType);
+    if (SUCCEEDED(hr)) {
+        *pCaps = D3d().caps;
+        pCaps->AdapterOrdinal = Adapter;
+    }
+    Log("GetDeviceCaps(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) +
+        ") -> " + Result(hr));
+    return LeaveCall(D3dCall::GetDeviceCaps, hr);
+}
+
+HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
+                                    DWORD BehaviorFlags,
+                                    D3DPRESENT_PARAMETERS* pPresentationParameters,
+                                    IDirect3DDevice8** ppReturnedDeviceInterface) {
+    HRESULT hr = EnterCall(D3dCall::CreateDevice, this);
+    DeviceCreation record{
+        Adapter, DeviceType, hFocusWindow, BehaviorFlags, D3DPRESENT_PARAMETERS{}, hr, "", ""};
+    if (pPresentationParameters == nullptr || ppReturnedDeviceInterface == nullptr) {
+        record.refusal = "no presentation parameters or no place for the device";
+    } else {
+        record.parameters = *pPresentationParameters;
+        if (SUCCEEDED(hr) && !ValidAdapter(Adapter))
+            record.refusal = "adapter " + std::to_string(Adapter) + " does not exist";
+        else if (SUCCEEDED(hr) && DeviceType != D3DDEVTYPE_HAL)
+            record.refusal = "the adapter has only a HAL device";
+        else if (SUCCEEDED(hr))
+            record.refusal =
+                DeviceRefusal(hFocusWindow, BehaviorFlags, *pPresentationParameters);
+    }
+    if (!record.refusal.empty())
+        record.result = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(record.result)) {
+        ResolvePresentParameters(hFocusWindow, *pPresentationParameters);
+        const D3DDEVICE_CREATION_PARAMETERS creation{Adapter, DeviceType, hFocusWindow,
+                                                     BehaviorFlags};
+        DeviceModel& device =
+            MakeObject<DeviceModel>("device", *this, creation, *pPresentationParameters);
+        record.device = device.Name();
+        *ppReturnedDeviceInterface = &device;
+    }
+    Log("CreateDevice(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) + ", " +
+        Handle(hFocusWindow) + ", " + Hex(BehaviorFlags) + ", " +
+        (pPresentationParameters == nullptr ? "null"
+                                            : DescribePresentParameters(record.parameters)) +
+        ") -> " + Result(record.result) + (record.device.empty() ? "" : " " + record.device) +
+        (record.refusal.empty() ? "" : " (" + record.refusal + ")"));
+    D3dModel().creations.push_back(record);
+    return LeaveCall(D3dCall::CreateDevice, record.result);
+}
+
+} // namespace layer

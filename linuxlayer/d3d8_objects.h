@@ -1,0 +1,200 @@
+// Inside the Linux layer: the Direct3D 8 model's objects and the state they share. Every
+// call enters through EnterCall, which counts it, refuses a call on a released object or
+// with d3d8.dll unloaded, and hands out the result a test chose; LeaveCall runs the call's
+// hook. The traces are built only while the layer records.
+#pragma once
+
+#include "linuxlayer/d3d8_model.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace layer {
+
+// A name for the trace and a reference count. The count starts at one, for whoever made
+// the object; FinalRelease runs when it returns to zero, and the object stays with the
+// model until ResetD3d.
+class ModelObject {
+public:
+    explicit ModelObject(std::string name) : m_name(std::move(name)) {}
+    virtual ~ModelObject() = default;
+    ModelObject(const ModelObject&) = delete;
+    ModelObject& operator=(const ModelObject&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    ULONG References() const { return m_references; }
+    bool Alive() const { return m_references > 0; }
+
+    // The model's own references, which the trace does not show.
+    void Hold() { ++m_references; }
+    void Drop();
+
+protected:
+    // IUnknown's AddRef and Release, traced.
+    ULONG TracedAddRef();
+    ULONG TracedRelease();
+    virtual void FinalRelease() {}
+
+private:
+    std::string m_name;
+    ULONG m_references = 1;
+};
+
+class DeviceModel;
+class TextureModel;
+
+class Direct3DModel final : public IDirect3D8, public ModelObject {
+public:
+    using ModelObject::ModelObject;
+
+    ULONG WINAPI AddRef() override { return TracedAddRef(); }
+    ULONG WINAPI Release() override { return TracedRelease(); }
+    UINT WINAPI GetAdapterModeCount(UINT Adapter) override;
+    HRESULT WINAPI EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) override;
+    HRESULT WINAPI GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override;
+    HRESULT WINAPI CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat,
+                                   D3DFORMAT BackBufferFormat, BOOL Windowed) override;
+    HRESULT WINAPI CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
+                                     D3DFORMAT AdapterFormat, DWORD Usage,
+                                     D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) override;
+    HRESULT WINAPI CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType,
+                                          D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat,
+                                          D3DFORMAT DepthStencilFormat) override;
+    HRESULT WINAPI GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) override;
+    HRESULT WINAPI CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
+                                DWORD BehaviorFlags,
+                                D3DPRESENT_PARAMETERS* pPresentationParameters,
+                                IDirect3DDevice8** ppReturnedDeviceInterface) override;
+};
+
+class DeviceModel final : public IDirect3DDevice8, public ModelObject {
+public:
+    static constexpr DWORD FirstShaderHandle = 0x101;
+    static constexpr DWORD StageCount = 8;
+
+    // Holds the Direct3D object until its own last release. A full-screen device puts the
+    // adapter in its mode for as long as it lives.
+    DeviceModel(std::string name, Direct3DModel& d3d,
+                const D3DDEVICE_CREATION_PARAMETERS& creation,
+                const D3DPRESENT_PARAMETERS& parameters);
+
+    bool FullScreen() const { return !m_parameters.Windowed; }
+    D3DDISPLAYMODE Mode() const;
+    const TextureModel* Bound(DWORD stage) const { return m_stages[stage]; }
+
+    ULONG WINAPI AddRef() override { return TracedAddRef(); }
+    ULONG WINAPI Release() override { return TracedRelease(); }
+    HRESULT WINAPI GetDirect3D(IDirect3D8** ppD3D8) override;
+    HRESULT WINAPI GetDeviceCaps(D3DCAPS8* pCaps) override;
+    HRESULT WINAPI GetDisplayMode(D3DDISPLAYMODE* pMode) override;
+    HRESULT WINAPI GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) override;
+    HRESULT WINAPI Present(const RECT* pSourceRect, const RECT* pDestRect,
+                           HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) override;
+    HRESULT WINAPI CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
+                                 D3DFORMAT Format, D3DPOOL Pool,
+                                 IDirect3DTexture8** ppTexture) override;
+    HRESULT WINAPI BeginScene() override;
+    HRESULT WINAPI EndScene() override;
+    HRESULT WINAPI Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
+                         float Z, DWORD Stencil) override;
+    HRESULT WINAPI SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
+    HRESULT WINAPI SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) override;
+    HRESULT WINAPI DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                                   const void* pVertexStreamZeroData,
+                                   UINT VertexStreamZeroStride) override;
+    HRESULT WINAPI CreateVertexShader(const DWORD* pDeclaration, const DWORD* pFunction,
+                                      DWORD* pHandle, DWORD Usage) override;
+    HRESULT WINAPI SetVertexShader(DWORD Handle) override;
+    HRESULT WINAPI DeleteVertexShader(DWORD Handle) override;
+    HRESULT WINAPI SetVertexShaderConstant(DWORD Register, const void* pConstantData,
+                                           DWORD ConstantCount) override;
+
+private:
+    void FinalRelease() override;
+    // A call that only enters, is traced with the arguments' text and leaves; the text is
+    // made only while the layer records.
+    template <typename Arguments>
+    HRESULT Plain(D3dCall call, const char* name, const Arguments& arguments);
+
+    Direct3DModel& m_d3d;
+    D3DDEVICE_CREATION_PARAMETERS m_creation;
+    D3DPRESENT_PARAMETERS m_parameters;
+    std::array<TextureModel*, StageCount> m_stages = {};
+    DWORD m_nextShader = FirstShaderHandle;
+};
+
+class TextureModel final : public IDirect3DTexture8, public ModelObject {
+public:
+    // Holds the device until its own last release.
+    TextureModel(std::string name, DeviceModel& device, UINT width, UINT height,
+                 D3DFORMAT format, D3DPOOL pool);
+
+    const DeviceModel& Device() const { return m_device; }
+    bool Locked() const { return m_locked; }
+    TextureRecord Record() const;
+
+    ULONG WINAPI AddRef() override { return TracedAddRef(); }
+    ULONG WINAPI Release() override { return TracedRelease(); }
+    HRESULT WINAPI LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                            DWORD Flags) override;
+    HRESULT WINAPI UnlockRect(UINT Level) override;
+
+private:
+    void FinalRelease() override;
+    // The first byte outside the texels that no longer holds its guard value, or -1.
+    long FirstOverwrittenGuard() const;
+
+    DeviceModel& m_device;
+    UINT m_width;
+    UINT m_height;
+    D3DFORMAT m_format;
+    D3DPOOL m_pool;
+    UINT m_rowBytes;
+    UINT m_pitch;
+    // The rows at m_pitch, then as many bytes again: room for rows written at a wrong step.
+    std::vector<uint8_t> m_bytes;
+    bool m_locked = false;
+};
+
+struct D3dState {
+    D3dSettings settings;
+    std::map<std::pair<D3dCall, int>, HRESULT> nthResults;
+    std::array<std::optional<HRESULT>, D3dCallCount> everyResult;
+    std::array<std::function<void()>, D3dCallCount> hooks;
+    std::array<int, D3dCallCount> calls = {};
+    std::vector<CheckRecord> checks;
+    std::vector<DeviceCreation> creations;
+    std::vector<std::unique_ptr<ModelObject>> objects;
+    std::map<std::string, int> madeOfKind; // "d3d", "device", "texture"
+};
+D3dState& D3dModel();
+
+// A new object of the model, named after its kind and number: "device:2".
+template <typename Object, typename... Arguments>
+Object& MakeObject(const std::string& kind, Arguments&&... arguments) {
+    D3dState& state = D3dModel();
+    const std::string name = kind + ":" + std::to_string(++state.madeOfKind[kind]);
+    auto object = std::make_unique<Object>(name, std::forward<Arguments>(arguments)...);
+    Object& made = *object;
+    state.objects.push_back(std::move(object));
+    return made;
+}
+
+// Counts the call and gives its result: D3DERR_INVALIDCALL after a model error for a call
+// on a released object or with d3d8.dll unloaded, else the result a test chose, else D3D_OK.
+HRESULT EnterCall(D3dCall call, const ModelObject* object);
+// Runs the call's hook and returns the result.
+HRESULT LeaveCall(D3dCall call, HRESULT hr);
+
+// The adapter's display mode: the desktop's, or that of the full-screen device alive.
+D3DDISPLAYMODE CurrentDisplayMode();
+bool HasModeFormat(D3DFORMAT format);
+bool Supports(const std::vector<D3DFORMAT>& formats, D3DFORMAT format);
+// The bytes a texel of a texture format takes, or 0 for one the model cannot hold.
+UINT TexelBytes(D3DFORMAT format);
+
+} // namespace layer

@@ -1,0 +1,6 @@
+// WinMM's millisecond clock, declared for the host build.
+#pragma once
+
+#include <windows.h>
+
+DWORD WINAPI timeGetTime();

@@ -1,0 +1,30 @@
+// The record of the models' errors.
+#include "linuxlayer/model_errors.h"
+
+#include "linuxlayer/event_log.h"
+
+namespace layer {
+namespace {
+
+// Never destroyed: errors found by exit-time destructors are kept too.
+std::vector<std::string>& Errors() {
+    static auto* errors = new std::vector<std::string>;
+    return *errors;
+}
+
+} // namespace
+
+void ReportModelError(const std::string& error) {
+    Errors().push_back(error);
+    Log("model error: " + error);
+}
+
+const std::vector<std::string>& ModelErrors() {
+    return Errors();
+}
+
+void ResetModelErrors() {
+    Errors().clear();
+}
+
+} // namespace layer

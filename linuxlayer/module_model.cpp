@@ -1,0 +1,130 @@
+// The Linux layer's module loading: d3d8.dll in the system directory, found by its full
+// path or by the search that a bare name starts, with a load count that FreeLibrary
+// lowers, and the thread's last error.
+#include "linuxlayer/module_model.h"
+
+#include "linuxlayer/d3d8_exports.h"
+#include "linuxlayer/event_log.h"
+#include "linuxlayer/model_errors.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace layer {
+namespace {
+
+constexpr const char* D3d8Name = "d3d8.dll";
+constexpr const char* ExportName = "Direct3DCreate8";
+
+struct Model {
+    ModuleSettings settings;
+    std::vector<LoadRequest> requests;
+    int d3d8Loads = 0;
+    DWORD lastError = 0;
+};
+
+// Never destroyed: the program's exit-time destructors still unload modules.
+Model& M() {
+    static auto* model = new Model;
+    return *model;
+}
+
+HMODULE D3d8Module() {
+    static int module;
+    NameHandle(&module, D3d8Name);
+    return reinterpret_cast<HMODULE>(&module);
+}
+
+std::string D3d8Path() {
+    return std::string(SystemDirectory) + "\\" + D3d8Name;
+}
+
+// A bare name is searched for, and the search ends in the system directory.
+bool NamesD3d8(const char* fileName) {
+    return strcasecmp(fileName, D3d8Path().c_str()) == 0 || strcasecmp(fileName, D3d8Name) == 0;
+}
+
+} // namespace
+
+ModuleSettings& Modules() {
+    return M().settings;
+}
+
+const std::vector<LoadRequest>& LoadRequests() {
+    return M().requests;
+}
+
+int D3d8Loads() {
+    return M().d3d8Loads;
+}
+
+void ResetModules() {
+    M() = Model{};
+}
+
+bool D3d8Loaded() {
+    return M().d3d8Loads > 0;
+}
+
+} // namespace layer
+
+using namespace layer;
+
+UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) {
+    const auto length = static_cast<UINT>(std::strlen(SystemDirectory));
+    UINT result = 0;
+    if (!M().settings.systemDirectoryFound) {
+        M().lastError = ERROR_PATH_NOT_FOUND;
+    } else if (uSize <= length) {
+        result = length + 1; // the size the buffer needs
+    } else {
+        std::memcpy(lpBuffer, SystemDirectory, length + 1);
+        result = length;
+    }
+    Log("GetSystemDirectoryA(" + std::to_string(uSize) + ") -> " + std::to_string(result));
+    return result;
+}
+
+HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
+    M().requests.push_back({lpLibFileName, dwFlags});
+    HMODULE module = nullptr;
+    if (hFile != nullptr || !M().settings.d3d8Installed || !NamesD3d8(lpLibFileName)) {
+        M().lastError = ERROR_MOD_NOT_FOUND;
+    } else {
+        ++M().d3d8Loads;
+        module = D3d8Module();
+    }
+    Log("LoadLibraryExA(" + Quoted(lpLibFileName) + ", " + Pointer(hFile) + ", " +
+        Hex(dwFlags) + ") -> " + Handle(module));
+    return module;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+    FARPROC address = nullptr;
+    if (hModule != D3d8Module() || !D3d8Loaded() || !M().settings.d3d8ExportsDirect3DCreate8 ||
+        std::strcmp(lpProcName, ExportName) != 0) {
+        M().lastError = ERROR_PROC_NOT_FOUND;
+    } else {
+        address = Direct3DCreate8Export();
+    }
+    Log("GetProcAddress(" + Handle(hModule) + ", " + Quoted(lpProcName) + ") -> " +
+        (address == nullptr ? "null" : ExportName));
+    return address;
+}
+
+BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+    const bool freed = hLibModule == D3d8Module() && D3d8Loaded();
+    if (freed) {
+        --M().d3d8Loads;
+        if (!D3d8Loaded())
+            CheckNothingLeftOfD3d8();
+    } else {
+        ReportModelError("FreeLibrary of " + Handle(hLibModule) + ", which is not loaded");
+    }
+    Log("FreeLibrary(" + Handle(hLibModule) + ") -> " + std::to_string(freed));
+    return freed ? TRUE : FALSE;
+}
+
+DWORD WINAPI GetLastError() {
+    return M().lastError;
+}

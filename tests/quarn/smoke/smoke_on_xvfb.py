@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Runs quarn_smoke.exe under Wine on a virtual screen of its own and checks what it says:
+the device the engine chose there, a texture loaded, bound and released, and every
+Direct3D reference gone at the end.
+
+    PYTHONPATH=tests/e2e smoke_on_xvfb.py QUARN_SMOKE_EXE WIDTHxHEIGHTxDEPTH EXPECTED_DEVICE
+
+EXPECTED_DEVICE is the start of the device's description, e.g. "windowed 1024x768
+X8R8G8B8". The program runs in its own folder, where the build put texture.bmp, and in the
+build tree's one Wine prefix; the end-to-end harness (tests/e2e) brings the screen and
+the prefix's handling.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+from demo import WINE_PREFIX, WINE_RUN, wait_for_wine_server
+from xvfb import Xvfb
+
+RUN_TIMEOUT = 120  # the first run in a new prefix waits for wineboot
+PREFIX = "quarn_smoke: "
+
+
+def run_smoke(exe, geometry):
+    """quarn_smoke.exe's exit code and the lines it wrote about itself."""
+    width, height, depth = (int(n) for n in geometry.split("x"))
+    env = dict(os.environ, WINEPREFIX=WINE_PREFIX, WINEDEBUG="-all", LIBGL_ALWAYS_SOFTWARE="1",
+               GALLIUM_DRIVER="llvmpipe")
+    # A server left by an earlier run belongs to the display that run had.
+    wait_for_wine_server(env)
+    # Its output goes to a file: the Wine services that the run may start inherit a pipe and
+    # would hold it open after the program has ended.
+    with Xvfb(width, height, depth) as x, tempfile.TemporaryFile() as output:
+        env["DISPLAY"] = x.display
+        try:
+            code = subprocess.run(["bash", WINE_RUN, exe, "texture.bmp"], cwd=os.path.dirname(exe),
+                                  env=env, stdin=subprocess.DEVNULL, stdout=output,
+                                  stderr=subprocess.STDOUT, timeout=RUN_TIMEOUT).returncode
+        finally:
+            # The prefix's Wine server goes before its display does.
+            wait_for_wine_server(env)
+        output.seek(0)
+        text = output.read().decode(errors="replace")
+    lines = [line.rstrip("\r") for line in text.split("\n") if line.startswith(PREFIX)]
+    return code, [line[len(PREFIX):] for line in lines], text
+
+
+def main():
+    exe, geometry, expected_device = sys.argv[1:4]
+    code, lines, output = run_smoke(os.path.abspath(exe), geometry)
+    print("\n".join(lines))
+    devices = [line[len("device: "):] for line in lines if line.startswith("device: ")]
+    failures = []
+    if code != 0:
+        failures.append("exit code %d" % code)
+    if len(devices) != 1 or not devices[0].startswith(expected_device):
+        failures.append("device %r, expected %r..." % (devices, expected_device))
+    if not any(line.startswith('texture "texture.bmp": handle 0 bound,') for line in lines):
+        failures.append("the texture was not loaded and bound")
+    if "frames presented, device released, pDev cleared" not in lines:
+        failures.append("the device was not taken down")
+    if failures:
+        print("%s on %s: %s\n%s" % (os.path.basename(exe), geometry, "; ".join(failures), output))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
