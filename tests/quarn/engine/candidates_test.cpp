@@ -214,6 +214,7 @@ TEST_P(CandidatesRunningOut, LogTheFailureThatGotFurthest) {
     EXPECT_THAT(LogLines(), ElementsAre(GetParam().logLine));
 }
 
+const auto AcceptAll = [](DWORD, D3DFORMAT) { return true; };
 const auto RefuseFullScreen = [](DWORD, D3DFORMAT format) { return format != D3DFMT_R5G6B5; };
 const auto RefuseWindowed = [](DWORD, D3DFORMAT format) { return format != D3DFMT_X8R8G8B8; };
 const auto FailCreating = [] {
@@ -224,21 +225,27 @@ const auto RefuseWindowedChecks = [] {
     for (int nth = 7; nth <= 12; ++nth)
         layer::SetResult(D3dCall::CheckDeviceType, nth, D3DERR_NOTAVAILABLE);
 };
+const std::string LastFullScreenNotCreated =
+    "qD3DManager::Init: CreateDevice failed for full-screen 800x600 R5G6B5, depth D15S1, "
+    "software vertex processing: 0x8876017C D3DERR_OUTOFVIDEOMEMORY\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Init, CandidatesRunningOut,
-    testing::Values(
-        MixedEnding{"RefusedThenNotCreated", FailCreating, RefuseFullScreen,
-                    "qD3DManager::Init: CreateDevice failed for " + LastCandidate +
-                        ": 0x8876017C D3DERR_OUTOFVIDEOMEMORY\n"},
-        MixedEnding{"NotCreatedThenRefused", FailCreating, RefuseWindowed,
-                    "qD3DManager::Init: CreateDevice failed for full-screen 800x600 R5G6B5, "
-                    "depth D15S1, software vertex processing: 0x8876017C "
-                    "D3DERR_OUTOFVIDEOMEMORY\n"},
-        MixedEnding{"RefusedThenChecksFailed", RefuseWindowedChecks,
-                    [](DWORD, D3DFORMAT) { return false; },
-                    "qD3DManager::Init: the program accepted none of the device "
-                    "configurations that the adapter offers\n"}),
+    testing::Values(MixedEnding{"RefusedThenNotCreated", FailCreating, RefuseFullScreen,
+                                "qD3DManager::Init: CreateDevice failed for " + LastCandidate +
+                                    ": 0x8876017C D3DERR_OUTOFVIDEOMEMORY\n"},
+                    MixedEnding{"NotCreatedThenRefused", FailCreating, RefuseWindowed,
+                                LastFullScreenNotCreated},
+                    MixedEnding{"RefusedThenChecksFailed", RefuseWindowedChecks,
+                                [](DWORD, D3DFORMAT) { return false; },
+                                "qD3DManager::Init: the program accepted none of the device "
+                                "configurations that the adapter offers\n"},
+                    MixedEnding{"NotCreatedThenChecksFailed",
+                                [] {
+                                    FailCreating();
+                                    RefuseWindowedChecks();
+                                },
+                                AcceptAll, LastFullScreenNotCreated}),
     [](const testing::TestParamInfo<MixedEnding>& info) { return info.param.name; });
 
 // The device's presentation parameters, every field.
