@@ -321,20 +321,24 @@ D3DPRESENT_PARAMETERS WindowedOnTheDesktop(D3DSWAPEFFECT swapEffect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Init, DevicePresentation,
-    testing::Values(Presentation{"FullScreen", 1024, 768, [] {}, false,
-                                 FullScreen(D3DPRESENT_INTERVAL_IMMEDIATE)},
-                    Presentation{"FullScreenWithoutImmediatePresentation", 1024, 768,
-                                 [] {
-                                     layer::D3d().caps.PresentationIntervals =
-                                         D3DPRESENT_INTERVAL_ONE;
-                                 },
-                                 false, FullScreen(D3DPRESENT_INTERVAL_DEFAULT)},
-                    Presentation{"FullScreenInStepWithTheRetrace", 1024, 768, [] {}, true,
-                                 FullScreen(D3DPRESENT_INTERVAL_ONE)},
-                    Presentation{"WindowedOnAScreenOfAnotherShape", 1280, 1024, OnlyTheDesktop,
-                                 false, WindowedOnTheDesktop(D3DSWAPEFFECT_DISCARD)},
-                    Presentation{"WindowedInStepWithTheRetrace", 1280, 1024, OnlyTheDesktop,
-                                 true, WindowedOnTheDesktop(D3DSWAPEFFECT_COPY_VSYNC)}),
+    testing::Values(
+        Presentation{"FullScreen", 1024, 768, [] {}, false,
+                     FullScreen(D3DPRESENT_INTERVAL_IMMEDIATE)},
+        Presentation{"FullScreenWithoutImmediatePresentation", 1024, 768,
+                     [] { layer::D3d().caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE; },
+                     false, FullScreen(D3DPRESENT_INTERVAL_DEFAULT)},
+        Presentation{"FullScreenInStepWithTheRetrace", 1024, 768, [] {}, true,
+                     FullScreen(D3DPRESENT_INTERVAL_ONE)},
+        Presentation{
+            "FullScreenInTheLastModeListed", 1024, 768,
+            [] {
+                layer::D3d().modes = {layer::D3d().desktop, {800, 600, 60, D3DFMT_R5G6B5}};
+            },
+            false, FullScreen(D3DPRESENT_INTERVAL_IMMEDIATE)},
+        Presentation{"WindowedOnAScreenOfAnotherShape", 1280, 1024, OnlyTheDesktop, false,
+                     WindowedOnTheDesktop(D3DSWAPEFFECT_DISCARD)},
+        Presentation{"WindowedInStepWithTheRetrace", 1280, 1024, OnlyTheDesktop, true,
+                     WindowedOnTheDesktop(D3DSWAPEFFECT_COPY_VSYNC)}),
     [](const testing::TestParamInfo<Presentation>& info) { return info.param.name; });
 
 } // namespace
