@@ -245,7 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     FailCreating();
                                     RefuseWindowedChecks();
                                 },
-                                AcceptAll, LastFullScreenNotCreated}),
+                                AcceptAll, LastFullScreenNotCreated},
+                    // The adapter lists its 640x480 mode first; the modes after it still count.
+                    MixedEnding{"NotCreatedAfterAModeCouldNotBeListed",
+                                [] {
+                                    FailCreating();
+                                    layer::SetResult(D3dCall::EnumAdapterModes, 1,
+                                                     D3DERR_INVALIDCALL);
+                                },
+                                RefuseWindowed, LastFullScreenNotCreated}),
     [](const testing::TestParamInfo<MixedEnding>& info) { return info.param.name; });
 
 // The device's presentation parameters, every field.
