@@ -2,11 +2,13 @@
 // directory, the Direct3D object, the adapter's facts; each step failing with its one log
 // line, after which nothing of Direct3D is left.
 #include "linuxlayer/d3d8_model.h"
+#include "linuxlayer/event_log.h"
 #include "linuxlayer/module_model.h"
 #include "tests/quarn/engine/engine_test.h"
 
 #include <functional>
 #include <gmock/gmock.h>
+#include <set>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -28,6 +30,28 @@ TEST_F(EngineTest, InitLoadsTheSystemsD3d8AndCreatesTheDeviceThatPDevPointsTo) {
     EXPECT_EQ(layer::References("device:1"), 1u);
     EXPECT_EQ(layer::References("d3d:1"), 2u);
     EXPECT_THAT(LogLines(), IsEmpty());
+}
+
+// On a machine of two adapters, every call of the Direct3D object that names an adapter
+// names the second, the one the program asked for.
+TEST_F(EngineTest, InitAsksTheAdapterItIsGivenInEveryCall) {
+    layer::D3d().adapterCount = 2;
+    const size_t first = layer::Events().size();
+    ASSERT_TRUE(manager.Init(window, nullptr, 800, 600, 16, 16, 1, false, false, nullptr));
+
+    const std::set<std::string> adapterCalls = {
+        "GetAdapterModeCount", "EnumAdapterModes",  "GetAdapterDisplayMode",  "GetDeviceCaps",
+        "CheckDeviceType",     "CheckDeviceFormat", "CheckDepthStencilMatch", "CreateDevice"};
+    std::set<std::string> asked; // each call with its first argument, as "CreateDevice(1"
+    for (size_t i = first; i < layer::Events().size(); ++i) {
+        const std::string& line = layer::Events()[i];
+        if (adapterCalls.contains(line.substr(0, line.find('('))))
+            asked.insert(line.substr(0, line.find_first_of(",)")));
+    }
+    std::set<std::string> expected;
+    for (const std::string& call : adapterCalls)
+        expected.insert(call + "(1");
+    EXPECT_EQ(asked, expected);
 }
 
 struct FailingStep {
