@@ -148,6 +148,24 @@ INSTANTIATE_TEST_SUITE_P(
         FormatChoice{"OneBitOfAlpha", {D3DFMT_A1R5G5B5}, D3DFMT_A1R5G5B5}),
     [](const testing::TestParamInfo<FormatChoice>& info) { return info.param.name; });
 
+// The format is checked on the device's adapter, the second of two here, in the device's
+// display mode: full screen in R5G6B5, not the X8R8G8B8 desktop.
+TEST_F(EngineTest, TheFormatIsCheckedOnTheDevicesAdapterInItsDisplayMode) {
+    layer::D3d().adapterCount = 2;
+    ASSERT_TRUE(manager.Init(window, nullptr, 800, 600, 16, 16, 1, false, false, nullptr));
+    const std::string path = files.Write("picture.bmp", bmptest::PictureFile(3, Picture));
+    const size_t initChecks = layer::Checks().size();
+    ASSERT_EQ(textures.LoadFromFile(path.c_str()), 0);
+
+    ASSERT_GT(layer::Checks().size(), initChecks);
+    for (size_t i = initChecks; i < layer::Checks().size(); ++i) {
+        const layer::CheckRecord& check = layer::Checks()[i];
+        EXPECT_EQ(check.resourceType, D3DRTYPE_TEXTURE);
+        EXPECT_EQ(check.adapter, 1u);
+        EXPECT_EQ(check.adapterFormat, D3DFMT_R5G6B5);
+    }
+}
+
 struct Caps {
     const char* name;
     DWORD textureCaps;
