@@ -36,7 +36,7 @@ HMODULE D3d8Module() {
 }
 
 std::string D3d8Path() {
-    return std::string(SystemDirectory) + "\\" + D3d8Name;
+    return M().settings.systemDirectory + "\\" + D3d8Name;
 }
 
 // A bare name is searched for, and the search ends in the system directory.
@@ -71,14 +71,15 @@ bool D3d8Loaded() {
 using namespace layer;
 
 UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) {
-    const auto length = static_cast<UINT>(std::strlen(SystemDirectory));
+    const std::string& directory = M().settings.systemDirectory;
+    const auto length = static_cast<UINT>(directory.size());
     UINT result = 0;
     if (!M().settings.systemDirectoryFound) {
         M().lastError = ERROR_PATH_NOT_FOUND;
     } else if (uSize <= length) {
         result = length + 1; // the size the buffer needs
     } else {
-        std::memcpy(lpBuffer, SystemDirectory, length + 1);
+        std::memcpy(lpBuffer, directory.c_str(), length + 1);
         result = length;
     }
     Log("GetSystemDirectoryA(" + std::to_string(uSize) + ") -> " + std::to_string(result));

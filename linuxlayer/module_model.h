@@ -19,6 +19,9 @@ inline constexpr const char* SystemDirectory = "C:\\windows\\system32";
 struct ModuleSettings {
     // GetSystemDirectoryA fails, as it would on a broken installation.
     bool systemDirectoryFound = true;
+    // Where GetSystemDirectoryA says the system is, and d3d8.dll with it. For a buffer too
+    // small to take it, the call returns the size it needs and leaves the buffer alone.
+    std::string systemDirectory = SystemDirectory;
     bool d3d8Installed = true;
     bool d3d8ExportsDirect3DCreate8 = true;
 };
