@@ -13,9 +13,18 @@ bool SystemD3d8::Load() {
     }
     char directory[MAX_PATH];
     const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    if (length == 0) {
         EM.Error("qD3DManager::Init: the system directory could not be found\n",
                  static_cast<long>(GetLastError()));
+        return false;
+    }
+    if (length >= MAX_PATH) {
+        // Too long for the buffer: the call returned the size it needs, its null included,
+        // and set no last error to log.
+        const std::string message = "qD3DManager::Init: the system directory's path of " +
+                                    std::to_string(length - 1) +
+                                    " characters does not fit in MAX_PATH\n";
+        EM.Write(message.c_str());
         return false;
     }
     const std::string path = std::string(directory, length) + "\\d3d8.dll";

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStep{"SystemDirectoryUnknown",
                     [] { layer::Modules().systemDirectoryFound = false; },
                     "qD3DManager::Init: the system directory could not be found: 0x00000003\n"},
+        FailingStep{"SystemDirectoryTooLong",
+                    [] { layer::Modules().systemDirectory = "C:\\" + std::string(257, 'x'); },
+                    "qD3DManager::Init: the system directory's path of 260 characters does not "
+                    "fit in MAX_PATH\n"},
         FailingStep{"NoD3d8", [] { layer::Modules().d3d8Installed = false; },
                     "qD3DManager::Init: d3d8.dll could not be loaded from the system directory "
                     "(C:\\windows\\system32\\d3d8.dll): 0x0000007E\n"},
