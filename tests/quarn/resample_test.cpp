@@ -27,10 +27,12 @@ TEST(ResamplePixels, ShrinkingByAFractionWeighsPartlyCoveredPixels) {
 }
 
 TEST(ResamplePixels, GrowingInterpolatesBetweenPixelCentresAndHoldsTheEdges) {
-    const std::vector<uint32_t> pixels{0xFF000000, 0xFF0000FF};
+    // Green is mid-tone, so that reaching past an edge pixel shows instead of being
+    // clamped to 0x00 or 0xFF.
+    const std::vector<uint32_t> pixels{0xFF004000, 0xFF00C0FF};
     // Target centres fall at -0.25, 0.25, 0.75, 1.25 source pixels.
     EXPECT_EQ(ResamplePixels(pixels, {2, 1}, {4, 1}),
-              (std::vector<uint32_t>{0xFF000000, 0xFF000040, 0xFF0000BF, 0xFF0000FF}));
+              (std::vector<uint32_t>{0xFF004000, 0xFF006040, 0xFF00A0BF, 0xFF00C0FF}));
 }
 
 TEST(ResamplePixels, OneColourStaysThatColourAtAnySize) {

@@ -199,11 +199,13 @@ INSTANTIATE_TEST_SUITE_P(Textures, TextureSize,
                          });
 
 // Rows or columns of one colour each, the edge ones unlike their neighbours: resampled to
-// the caps, the edges keep their colours exactly, with nothing from beyond the image.
+// the caps, the edges keep their colours exactly, with nothing from beyond the image. The
+// colours are mid-tones, so that reaching past an edge shows instead of being clamped to
+// 0x00 or 0xFF.
 TEST_F(EngineTest, GrowingToPowersOfTwoKeepsTheEdgesWithoutFringes) {
-    constexpr uint32_t Red = 0xFFFF0000;
-    constexpr uint32_t Green = 0xFF00FF00;
-    constexpr uint32_t Blue = 0xFF0000FF;
+    constexpr uint32_t Red = 0xFFC04040;
+    constexpr uint32_t Green = 0xFF40C040;
+    constexpr uint32_t Blue = 0xFF4040C0;
     // 3 x 2 of columns red, green, blue: 4 x 2.
     ASSERT_EQ(LoadPicture(3, {Red, Green, Blue, Red, Green, Blue}), 0);
     const layer::TextureRecord wide = layer::Texture("texture:1");
