@@ -8,13 +8,17 @@
 #include "tests/bmp/picture_file.h"
 #include "tests/quarn/engine/engine_test.h"
 
+#include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 
 using layer::D3dCall;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
+using testing::EndsWith;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 namespace {
 
@@ -313,13 +317,22 @@ INSTANTIATE_TEST_SUITE_P(
                            "UnlockRect failed: 0x8876086C D3DERR_INVALIDCALL"}),
     [](const testing::TestParamInfo<FailingTextureCall>& info) { return info.param.name; });
 
+// A directory opens on Linux and fails the read. The huge file, sparse so that it costs no
+// disk, is twice the largest image's pixels: well past the limit, which the largest file
+// passes.
 TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
     ASSERT_TRUE(InitDevice(window));
     const std::string missing = files.Path() + "/missing.bmp";
     const std::string text = files.Write("text.bmp", std::vector<uint8_t>(64, 'x'));
+    const std::string folder = files.Path() + "/folder.bmp";
+    std::filesystem::create_directory(folder);
+    const std::string huge = files.Write("huge.bmp", bmptest::PictureFile(1, {0xFF000000}));
+    std::filesystem::resize_file(huge, uintmax_t{quarn::kMaxImagePixels} * 8);
 
     EXPECT_EQ(textures.LoadFromFile(missing.c_str()), Invalid);
     EXPECT_EQ(textures.LoadFromFile(text.c_str()), Invalid);
+    EXPECT_EQ(textures.LoadFromFile(folder.c_str()), Invalid);
+    EXPECT_EQ(textures.LoadFromFile(huge.c_str()), Invalid);
     EXPECT_EQ(textures.LoadFromFile(nullptr), Invalid);
     manager.Shutdown();
     EXPECT_EQ(textures.LoadFromFile(text.c_str()), Invalid);
@@ -327,6 +340,9 @@ TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
     const std::string prefix = "qD3DTextureManager::LoadFromFile: \"";
     EXPECT_THAT(LogLines(), ElementsAre(prefix + missing + "\": cannot be opened\n",
                                         prefix + text + "\": no BM signature: not a BMP file\n",
+                                        prefix + folder + "\": cannot be read\n",
+                                        AllOf(StartsWith(prefix + huge + "\": larger than "),
+                                              EndsWith(" bytes\n")),
                                         "qD3DTextureManager::LoadFromFile: no file name\n",
                                         prefix + text + "\": no device to load it into\n"));
     EXPECT_EQ(layer::Calls(D3dCall::CreateTexture), 0);
