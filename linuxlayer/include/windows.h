@@ -73,6 +73,20 @@ struct RECT {
     LONG bottom;
 };
 
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek; // 0 for Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+typedef SYSTEMTIME* LPSYSTEMTIME;
+
+static_assert(sizeof(SYSTEMTIME) == 16, "the record's layout on Windows");
+
 // Only ever passed as null pointers, so their layouts are not needed.
 struct RGNDATA;
 struct OVERLAPPED;
@@ -142,6 +156,12 @@ HANDLE WINAPI GetStdHandle(DWORD nStdHandle);
 BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
+
+// KERNEL32: the local clock, the current directory and the full path of a file name.
+void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime);
+DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
+DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer,
+                              LPSTR* lpFilePart);
 
 // USER32 and GDI32: the window, its class and the message loop.
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass);
