@@ -3,6 +3,7 @@
 #include "platform/quarn.h"
 #include "quarn/core/device_choice.h"
 #include "quarn/d3d_formats.h"
+#include "quarn/engine_log.h"
 #include "quarn/system_d3d8.h"
 
 #include <string>
@@ -250,5 +251,6 @@ bool qD3DManager::Shutdown() {
     } else {
         state.library.Free();
     }
+    quarn::EndLogRepeats();
     return released;
 }

@@ -1,13 +1,15 @@
 // The engine's log object EM: each line goes to standard error, when the process has
 // one (Wine gives a GUI program the terminal's), to the debugger output, and to the file
 // "quarn.log" in the working directory, where a user who started the program from
-// Explorer, and so has neither, finds it. The file is opened for each line, so a run
-// that logs nothing makes none, and a run that ends abruptly still leaves its lines. It is
-// written in text mode, with the line ends that Notepad shows.
+// Explorer, and so has neither, finds it. The first two get every line as it is logged;
+// the file is kept readable for that user (quarn/core/log_file.h): each run's part starts
+// with the local time, repeats are counted, and it stops growing at 1 MiB.
+#include "quarn/engine_log.h"
+
 #include "platform/quarn.h"
+#include "quarn/core/log_file.h"
 #include "quarn/core/log_line.h"
 
-#include <cstdio>
 #include <string>
 
 QUARN_API qEngineManager EM;
@@ -15,14 +17,19 @@ QUARN_API qEngineManager EM;
 namespace {
 
 constexpr const char* kLogFileName = "quarn.log";
+constexpr long kMaxLogFileBytes = 1L << 20;
 
-void AppendToLogFile(const std::string& line) {
-    std::FILE* file = std::fopen(kLogFileName, "a");
-    if (file == nullptr) {
-        return; // a read-only folder: the other two outputs still have the line
-    }
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+std::string RunHeader() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return quarn::RunHeaderLine(
+        {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond});
+}
+
+// Never destroyed: the program's exit-time destructors still log.
+quarn::LogFile& File() {
+    static auto* file = new quarn::LogFile(kLogFileName, kMaxLogFileBytes, RunHeader);
+    return *file;
 }
 
 void Emit(const std::string& line) {
@@ -32,7 +39,7 @@ void Emit(const std::string& line) {
         WriteFile(hError, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     }
     OutputDebugStringA(line.c_str());
-    AppendToLogFile(line);
+    File().Add(line);
 }
 
 } // namespace
@@ -44,3 +51,11 @@ void qEngineManager::Write(const char* message) const {
 void qEngineManager::Error(const char* message, long code) const {
     Emit(quarn::ErrorLine(message, code));
 }
+
+namespace quarn {
+
+void EndLogRepeats() {
+    File().EndRepeats();
+}
+
+} // namespace quarn

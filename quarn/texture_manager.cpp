@@ -26,6 +26,22 @@ namespace {
 // to spare for its headers, colour table and padding.
 constexpr size_t kMaxFileBytes = size_t{quarn::kMaxImagePixels} * 4 + (size_t{1} << 20);
 
+// The path that Windows makes of the name, against the current directory: where a file
+// that cannot be opened was looked for. The name itself if it has none.
+std::string FullPathName(const char* fileName) {
+    std::string path(MAX_PATH, '\0');
+    DWORD length = GetFullPathNameA(fileName, MAX_PATH, path.data(), nullptr);
+    if (length >= MAX_PATH) { // the size it needs, for a longer path
+        path.resize(length);
+        length = GetFullPathNameA(fileName, length, path.data(), nullptr);
+    }
+    if (length == 0 || length >= path.size()) {
+        return fileName;
+    }
+    path.resize(length);
+    return path;
+}
+
 void LogLoadFailure(const char* fileName, const std::string& reason) {
     const std::string message =
         "qD3DTextureManager::LoadFromFile: \"" + std::string(fileName) + "\": " + reason + "\n";
@@ -115,6 +131,9 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
     quarn::Image image;
     if (!quarn::ReadFileBytes(fileName, kMaxFileBytes, bytes, reason) ||
         !quarn::DecodeBmp(bytes, image, reason)) {
+        if (reason == quarn::kCannotBeOpened) {
+            reason += " as " + FullPathName(fileName);
+        }
         LogLoadFailure(fileName, reason);
         return InvalidHandle;
     }

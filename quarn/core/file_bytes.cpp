@@ -36,7 +36,7 @@ bool ReadFileBytes(const char* path, size_t maxBytes, std::vector<uint8_t>& byte
                    std::string& reason) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
-        reason = "cannot be opened";
+        reason = kCannotBeOpened;
         return false;
     }
     const bool read = ReadAtMost(file, maxBytes, bytes);

@@ -8,8 +8,11 @@
 
 namespace quarn {
 
-// The file's bytes; false with a short reason for the log ("cannot be opened",
-// "cannot be read", "larger than 100 bytes") when it cannot be had whole.
+// The reason for a file that cannot be opened.
+inline constexpr const char* kCannotBeOpened = "cannot be opened";
+
+// The file's bytes; false with a short reason for the log (kCannotBeOpened, "cannot be
+// read", "larger than 100 bytes") when it cannot be had whole.
 bool ReadFileBytes(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes,
                    std::string& reason);
 

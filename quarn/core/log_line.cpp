@@ -1,5 +1,6 @@
 // Formats the engine's log lines: Write passes its message through, Error appends the
-// code so that a failing call can be told from the line alone.
+// code so that a failing call can be told from the line alone; the log file's own lines
+// say when a run began, how often a line came again and that the file is full.
 #include "quarn/core/log_line.h"
 
 #include "quarn/core/error_names.h"
@@ -29,6 +30,28 @@ std::string ErrorLine(const char* message, long code) {
     }
     line += '\n';
     return line;
+}
+
+std::string RunHeaderLine(const LocalTime& time) {
+    char text[64];
+    std::snprintf(text, sizeof text,
+                  "== Run of %04u-%02u-%02u %02u:%02u:%02u (local time) ==\n",
+                  unsigned{time.year}, unsigned{time.month}, unsigned{time.day},
+                  unsigned{time.hour}, unsigned{time.minute}, unsigned{time.second});
+    return text;
+}
+
+std::string RepeatsLine(unsigned long repeats) {
+    return "(repeated " + std::to_string(repeats) +
+           (repeats == 1 ? " more time)\n" : " more times)\n");
+}
+
+std::string FileFullLine(const char* fileName, long maxBytes) {
+    constexpr long kMiB = 1L << 20;
+    const std::string limit = maxBytes % kMiB == 0 ? std::to_string(maxBytes / kMiB) + " MiB"
+                                                   : std::to_string(maxBytes) + " bytes";
+    return std::string(fileName) + " is full (" + limit +
+           "): nothing more is written to it until it is deleted\n";
 }
 
 } // namespace quarn

@@ -1,6 +1,8 @@
-// The text of the engine's log lines, apart from where they are written.
+// The text of the engine's log lines, apart from where they are written, and of the lines
+// that only its log file holds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace quarn {
@@ -13,5 +15,22 @@ std::string WriteLine(const char* message);
 // "Game_Main: clear failed\n" with D3DERR_INVALIDCALL becomes
 // "Game_Main: clear failed: 0x8876086C D3DERR_INVALIDCALL\n".
 std::string ErrorLine(const char* message, long code);
+
+// A moment of the local clock, to the second.
+struct LocalTime {
+    uint16_t year, month, day, hour, minute, second;
+};
+
+// The line that starts a run's part of the log file:
+// "== Run of 2025-03-04 14:03:22 (local time) ==\n".
+std::string RunHeaderLine(const LocalTime& time);
+
+// The line that stands for a line's repeats that followed it without a break:
+// "(repeated 57 more times)\n".
+std::string RepeatsLine(unsigned long repeats);
+
+// The log file's last line once it holds maxBytes or more: "quarn.log is full (1 MiB):
+// nothing more is written to it until it is deleted\n".
+std::string FileFullLine(const char* fileName, long maxBytes);
 
 } // namespace quarn

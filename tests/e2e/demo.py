@@ -63,6 +63,11 @@ def report_ending(lines, code):
     return 0 if code == 0 else 1
 
 
+def windows_path(path):
+    """The path under which Wine's programs see a host path: drive Z: is the host's root."""
+    return "Z:" + os.path.realpath(path).replace("/", "\\")
+
+
 def signed_exit_code(returncode):
     """Wine passes the Windows exit code on as a shell status (0..255): -3 arrives as 253."""
     return returncode - 256 if returncode is not None and returncode >= 128 else returncode

@@ -1,10 +1,9 @@
 """End-to-end tests of lumwick.exe: the real program under Wine on its own Xvfb display,
 with Mesa's llvmpipe, driven with xdotool and judged from screenshots and its log: the
-pictures on two screens, without the texture, closed from outside and failing at start.
+pictures on two screens, closed from outside and failing at start. (Without the texture:
+test_log_file.py.)
 """
 
-import os
-import shutil
 import time
 
 from demo_case import EXIT_TIMEOUT, PROGRAM_LINES, START_TIMEOUT, DemoCase
@@ -17,16 +16,6 @@ class DemoTest(DemoCase):
 
     def test_fallback_1024x768x24(self):
         self.assertEqual([], self.run_picture_case(1024, 768, 24), "%s: log lines" % self.case)
-
-    def test_texture_missing(self):
-        empty = os.path.join(self.work, "no-texture")
-        shutil.rmtree(empty, ignore_errors=True)
-        os.makedirs(empty)
-        lines = self.run_picture_case(800, 600, 16, cwd=empty, textured=False)
-        self.assertEqual(1, len(lines), "%s: one engine line about the file expected, got %r"
-                         % (self.case, lines))
-        self.assertIn("texture.bmp", lines[0], "%s: the engine's line names the file" % self.case)
-        self.assertNotIn(lines[0], PROGRAM_LINES, "%s: the line is the engine's" % self.case)
 
     def test_close_from_outside(self):
         with Xvfb(800, 600, 16) as x, self.demo(x.display) as demo:

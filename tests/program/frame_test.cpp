@@ -4,6 +4,7 @@
 #include "app/shell_state.h"
 #include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
+#include "linuxlayer/path_model.h"
 #include "linuxlayer/win32_model.h"
 #include "scene/shader_data.h"
 #include "scene/shader_scene.h"
@@ -86,10 +87,10 @@ TEST_P(FailingDeviceCall, IsLoggedAndEndsTheRunOnlyWhenTested) {
     EXPECT_EQ(run.winMainResult, 0);
 }
 
-// Each failure is one engine log line, then the close.
+// Each failure is one engine log line, the run's first, then the close.
 std::vector<std::string> Failed(std::vector<std::string> calls, int logLines) {
     for (int i = 0; i < logLines; ++i)
-        calls = Joined(calls, EngineLogLine);
+        calls = Joined(calls, i == 0 ? FirstEngineLogLine : EngineLogLine);
     return Joined(calls, {"PostMessageA"});
 }
 
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
             D3dCall::SetTexture,
             2,
             Joined(Joined(std::vector<std::string>(WholeFrame.begin(), WholeFrame.begin() + 6),
-                          EngineLogLine),
+                          FirstEngineLogLine),
                    std::vector<std::string>(WholeFrame.begin() + 6, WholeFrame.end())),
             {"qD3DTextureManager::BindTexture: SetTexture failed: 0x88760868 "
              "D3DERR_DEVICELOST\n"},
@@ -165,7 +166,8 @@ TEST(Frame, WithoutItsTextureTheSquareIsStillDrawnEveryFrame) {
     // The engine's one line; the failure handle then binds nothing, every frame.
     EXPECT_THAT(run.EngineLog(),
                 ElementsAre("qD3DTextureManager::LoadFromFile: \"texture.bmp\": cannot be "
-                            "opened\n"));
+                            "opened as " +
+                            std::string(layer::CurrentDirectory) + "\\texture.bmp\n"));
     EXPECT_THAT(run.Matching("CreateTexture"), IsEmpty());
     EXPECT_THAT(run.Matching("SetTexture(0, texture"), IsEmpty());
     EXPECT_THAT(run.Matching("DrawPrimitiveUP"), SizeIs(3));

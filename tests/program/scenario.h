@@ -72,6 +72,9 @@ std::vector<double> ListedNumbers(const std::string& line, size_t from = 0);
 inline const std::string Peek = "PeekMessageA(hwnd:1, 0x0, 0x0, 0x1)";
 // The calls of one line of the engine's log: to standard error, then to the debugger.
 inline const std::vector<std::string> EngineLogLine = {"WriteFile", "OutputDebugStringA"};
+// The calls of the run's first line: the log file's part of the run starts with the time.
+inline const std::vector<std::string> FirstEngineLogLine = {"WriteFile", "OutputDebugStringA",
+                                                            "GetLocalTime"};
 // Game_Shutdown's Shutdown, once the scene has released the texture: the device's and the
 // Direct3D object's last references go, and d3d8.dll is unloaded.
 inline const std::vector<std::string> EngineShutdown = {

@@ -2,8 +2,10 @@
 #include "tests/quarn/engine/engine_test.h"
 
 #include "linuxlayer/d3d8_model.h"
+#include "linuxlayer/local_time_model.h"
 #include "linuxlayer/model_errors.h"
 #include "linuxlayer/module_model.h"
+#include "linuxlayer/path_model.h"
 #include "linuxlayer/standard_handles.h"
 #include "tests/bmp/picture_file.h"
 
@@ -33,6 +35,8 @@ void EngineTest::SetUp() {
     layer::ResetModules();
     layer::ResetOutputs();
     layer::ResetModelErrors();
+    layer::ResetLocalTime();
+    layer::ResetPaths();
     window = Window(1024, 768);
     ASSERT_NE(window, nullptr);
 }

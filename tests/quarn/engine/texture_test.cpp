@@ -3,6 +3,7 @@
 // with its one log line and nothing left behind; binding, unbinding and releasing.
 #include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
+#include "linuxlayer/path_model.h"
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/bmp/bmp_writer.h"
 #include "tests/bmp/picture_file.h"
@@ -317,12 +318,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "UnlockRect failed: 0x8876086C D3DERR_INVALIDCALL"}),
     [](const testing::TestParamInfo<FailingTextureCall>& info) { return info.param.name; });
 
-// A directory opens on Linux and fails the read. The huge file, sparse so that it costs no
-// disk, is twice the largest image's pixels: well past the limit, which the largest file
-// passes.
+// The missing file is named with the full path that was tried, in the current directory
+// (the model's). A directory opens on Linux and fails the read. The huge file, sparse so
+// that it costs no disk, is twice the largest image's pixels: well past the limit, which
+// the largest file passes.
 TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
     ASSERT_TRUE(InitDevice(window));
-    const std::string missing = files.Path() + "/missing.bmp";
+    const std::string missing = "missing.bmp"; // in the working directory
     const std::string text = files.Write("text.bmp", std::vector<uint8_t>(64, 'x'));
     const std::string folder = files.Path() + "/folder.bmp";
     std::filesystem::create_directory(folder);
@@ -338,7 +340,8 @@ TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
     EXPECT_EQ(textures.LoadFromFile(text.c_str()), Invalid);
 
     const std::string prefix = "qD3DTextureManager::LoadFromFile: \"";
-    EXPECT_THAT(LogLines(), ElementsAre(prefix + missing + "\": cannot be opened\n",
+    EXPECT_THAT(LogLines(), ElementsAre(prefix + missing + "\": cannot be opened as " +
+                                            layer::CurrentDirectory + "\\missing.bmp\n",
                                         prefix + text + "\": no BM signature: not a BMP file\n",
                                         prefix + folder + "\": cannot be read\n",
                                         AllOf(StartsWith(prefix + huge + "\": larger than "),

@@ -1,0 +1,135 @@
+// What the engine's log file keeps of the lines logged: each run's part under its header,
+// repeats counted, a size limit. On both builds, so that the Windows C library's text mode,
+// which writes each newline as two bytes, is measured too.
+#include "quarn/core/log_file.h"
+#include "quarn/core/log_line.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+namespace quarn {
+namespace {
+
+class LogFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_path = (std::filesystem::temp_directory_path() /
+                  ("quarn_log_file_" +
+                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
+                     .string();
+        std::filesystem::remove_all(m_path);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_path); }
+
+    // One run of the program: its header names it, and says how often it was asked for.
+    LogFile Run(const std::string& name, long maxBytes = 1L << 20) {
+        return LogFile(m_path, maxBytes, [this, name] {
+            ++m_headers;
+            return "== " + name + " ==\n";
+        });
+    }
+
+    // The file as text mode reads it back: with "\n" line ends on both builds.
+    std::string Text() const {
+        std::ostringstream text;
+        text << std::ifstream(m_path).rdbuf();
+        return text.str();
+    }
+
+    std::string m_path;
+    int m_headers = 0;
+};
+
+TEST_F(LogFileTest,
+       EachRunsPartAndEachNewFileStartWithTheHeaderAndARunThatLogsNothingWritesNoFile) {
+    Run("quiet run");
+    EXPECT_FALSE(std::filesystem::exists(m_path));
+
+    LogFile first = Run("first run");
+    first.Add("a\n");
+    first.Add("b\n");
+    LogFile second = Run("second run");
+    second.Add("c\n");
+
+    EXPECT_EQ(Text(), "== first run ==\na\nb\n== second run ==\nc\n");
+    EXPECT_EQ(m_headers, 2);
+
+    std::filesystem::remove(m_path); // by a user, while the second run goes on
+    second.Add("d\n");
+    EXPECT_EQ(Text(), "== second run ==\nd\n");
+}
+
+// Lines as added, with "|" for EndRepeats, and what the file then holds after its header.
+TEST_F(LogFileTest, ALineThatComesAgainWithoutABreakIsWrittenOnceAndThenItsCount) {
+    struct Case {
+        std::vector<std::string> added;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"a", "a", "a", "b"}, "a\n(repeated 2 more times)\nb\n"},
+        {{"a", "b", "a", "b"}, "a\nb\na\nb\n"},
+        {{"a", "a", "|", "a"}, "a\n(repeated 1 more time)\na\n"},
+        {{"a", "|", "|"}, "a\n"},
+        {{"a", "a", "b", "b"}, "a\n(repeated 1 more time)\nb\n"}, // b's count still to come
+    };
+    for (const Case& c : cases) {
+        std::string sequence;
+        for (const std::string& line : c.added)
+            sequence += line + " ";
+        SCOPED_TRACE(sequence);
+        std::filesystem::remove(m_path);
+        LogFile file = Run("run");
+        for (const std::string& line : c.added) {
+            if (line == "|")
+                file.EndRepeats();
+            else
+                file.Add(line + "\n");
+        }
+        EXPECT_EQ(Text(), "== run ==\n" + c.expected);
+    }
+}
+
+// Lines that could not reach the file are not counted as repeats of anything in it, and
+// the header goes in with the first line that does.
+TEST_F(LogFileTest, LinesThatCannotBeWrittenAreLostToTheFileAlone) {
+    std::filesystem::create_directory(m_path); // in the way of the file
+    LogFile file = Run("run");
+    file.Add("a\n");
+    file.Add("a\n");
+    std::filesystem::remove(m_path);
+    file.Add("b\n");
+    file.EndRepeats();
+
+    EXPECT_EQ(Text(), "== run ==\nb\n");
+}
+
+// The line that takes the file to its limit is the last one written, followed by the line
+// that says so; nothing goes in after it, in this run or a later one.
+TEST_F(LogFileTest, TheFileStopsGrowingAtItsLimitWithALastLineSayingSo) {
+    constexpr long kLimit = 64;
+    LogFile file = Run("run", kLimit);
+    std::string expected = "== run ==\n";
+    for (int line = 0; line < 20; ++line) {
+        const std::string text = "line " + std::to_string(line) + "\n";
+        if (std::filesystem::exists(m_path) && std::filesystem::file_size(m_path) >= kLimit)
+            break;
+        file.Add(text);
+        expected += text;
+    }
+    expected += m_path + " is full (64 bytes): nothing more is written to it until it is "
+                         "deleted\n";
+    EXPECT_EQ(Text(), expected);
+
+    file.Add("after the limit\n");
+    file.EndRepeats();
+    LogFile later = Run("later run", kLimit);
+    later.Add("a later run's line\n");
+    EXPECT_EQ(Text(), expected);
+    EXPECT_EQ(m_headers, 1);
+}
+
+} // namespace
+} // namespace quarn
