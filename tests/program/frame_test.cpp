@@ -4,14 +4,17 @@
 #include "app/shell_state.h"
 #include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/event_log.h"
+#include "linuxlayer/local_time_model.h"
 #include "linuxlayer/path_model.h"
 #include "linuxlayer/win32_model.h"
 #include "scene/shader_data.h"
 #include "scene/shader_scene.h"
 #include "tests/program/scenario.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using layer::D3dCall;
 using testing::AllOf;
@@ -172,6 +175,35 @@ TEST(Frame, WithoutItsTextureTheSquareIsStillDrawnEveryFrame) {
     EXPECT_THAT(run.Matching("SetTexture(0, texture"), IsEmpty());
     EXPECT_THAT(run.Matching("DrawPrimitiveUP"), SizeIs(3));
     EXPECT_EQ(run.winMainResult, 0);
+}
+
+// A failing SetTexture logs a line every frame: standard error has each, quarn.log the
+// line once and then, as the program shuts down, the count of its repeats.
+TEST(Frame, ALineLoggedEveryFrameIsInTheLogFileOnceWithItsCount) {
+    const ProgramRun run = RunProgram({
+        .setUp =
+            [] {
+                layer::FixLocalTime({2025, 3, 4, 14, 3, 22, 0});
+                for (int call = 1; call <= 3; ++call)
+                    layer::SetResult(D3dCall::SetTexture, call, D3DERR_INVALIDCALL);
+            },
+        .beforeTurn = EscapeAt(4),
+        .afterWinMain =
+            [] {
+                std::ostringstream text;
+                text << std::ifstream("quarn.log").rdbuf();
+                layer::Log("quarn.log: " + layer::Quoted(text.str().c_str()));
+            },
+    });
+
+    const std::string line =
+        "qD3DTextureManager::BindTexture: SetTexture failed: 0x8876086C D3DERR_INVALIDCALL\n";
+    EXPECT_THAT(run.EngineLog(), ElementsAre(line, line, line));
+    EXPECT_THAT(run.Matching("quarn.log: "),
+                ElementsAre("quarn.log: " +
+                            layer::Quoted(("== Run of 2025-03-04 14:03:22 (local time) ==\n" +
+                                           line + "(repeated 2 more times)\n")
+                                              .c_str())));
 }
 
 TEST(Frame, TheSquaresTextureHoldsTheImageOfTextureBmp) {
