@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libglm-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64 mingw-w64-x86-64-dev g++-mingw-w64-i686 mingw-w64-i686-dev
-  wine64 wine32:i386 xvfb xdotool x11-apps
+  wine64 wine32:i386 xvfb xdotool x11-apps x11-utils openbox
 )
 # What Wine loads at run time for OpenGL (so Direct3D) and for X display modes, input and
 # windows, for 64-bit programs and, through wine32, for 32-bit ones; Debian only recommends

@@ -18,12 +18,16 @@ METHOD = re.compile(r":trace:d3d8:(\w+) iface ")
 
 
 class Trace:
-    def __init__(self, log_path):
+    def __init__(self, log_path, start=0, end=None):
+        """The trace in the log's bytes from start to end (the end of the log when None):
+        what the program called between two moments whose log sizes were noted."""
         self.last_count = {}  # (kind, address) -> the last reference count traced
         self.zeroes = {}  # kind -> how often an object of that kind reached zero
         self.methods = {}  # method -> calls
         with open(log_path, "rb") as log:
-            for line in log.read().decode("utf-8", errors="replace").splitlines():
+            log.seek(start)
+            text = log.read(-1 if end is None else end - start)
+            for line in text.decode("utf-8", errors="replace").splitlines():
                 counted = REFCOUNT.search(line)
                 if counted:
                     kind, address, count = counted.group(1), counted.group(2), int(counted.group(3))

@@ -74,8 +74,10 @@ def signed_exit_code(returncode):
 
 
 class Demo:
-    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=(), wine_debug="-all"):
+    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=(), wine_debug="-all", command=None):
         self.exe = exe
+        # What Wine runs: the program itself, unless a command that starts it is given.
+        self.command = command or [exe]
         self.display = display
         self.cwd = cwd
         self.log_path = log_path
@@ -92,7 +94,7 @@ class Demo:
         wait_for_wine_server(self.env)
         with open(self.log_path, "wb") as log:
             self.started_at = time.monotonic()
-            self.process = subprocess.Popen(["bash", WINE_RUN, self.exe], cwd=self.cwd, env=self.env,
+            self.process = subprocess.Popen(["bash", WINE_RUN, *self.command], cwd=self.cwd, env=self.env,
                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
         return self
 
@@ -175,11 +177,13 @@ class Demo:
         return [line for line in lines if not WINE_NOISE.match(line)]
 
     def stop(self):
-        """Ends the program if it still runs, then waits until the prefix's Wine server
-        and its helper processes have gone, so that the next run starts afresh."""
+        """Ends the program if it still runs, and with it every program of the prefix (one
+        that a command started outlives the command), then waits until the prefix's Wine
+        server and its helper processes have gone, so that the next run starts afresh."""
         if self.process is not None and self.running():
             self.process.kill()
             self.process.wait()
+            subprocess.run([_wineserver(), "-k"], env=self.env, timeout=60)
         wait_for_wine_server(self.env)
 
     def __enter__(self):

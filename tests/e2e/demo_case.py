@@ -72,10 +72,10 @@ class DemoCase(unittest.TestCase):
         self.prefix = WINE_PREFIX
         self.case = self.id().rsplit(".", 1)[-1][len("test_"):]
 
-    def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all"):
+    def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all", command=None):
         log = os.path.join(self.work, self.case + ".log")
         return Demo(self.exe, self.prefix, display, cwd or os.path.dirname(self.exe), log, disabled_dlls,
-                    wine_debug)
+                    wine_debug, command)
 
     def describe(self, demo):
         return "exit code %s, log %r" % (demo.wait_for_exit(0), demo.log_lines())

@@ -1,0 +1,107 @@
+"""End-to-end runs of lumwick.exe under a window manager (openbox), as on a desktop.
+
+Another window taking the focus makes the demo the inactive application: Wine iconifies
+its full-screen window and loses the device, and the demo draws nothing while inactive,
+which Wine's Direct3D 8 trace shows as no Present at all in that stretch. Given the focus
+back, the demo presents once, on a device that is lost, and ends as a failed frame ends
+it: the device-lost line in its log and in quarn.log, and exit code 0. It never resets
+the device.
+
+A close by the window manager (Alt+F4) reaches the demo as the system command SC_CLOSE,
+whose wParam 0xF060 is the exit code: 61536. Wine passes exit codes on to Linux modulo
+256, so the run goes through a batch file that shows the whole code as Windows has it.
+"""
+
+import os
+import shutil
+import subprocess
+import time
+
+from d3d8_trace import Trace
+from demo import windows_path
+from demo_case import EXIT_TIMEOUT, START_TIMEOUT, DemoCase
+from window_manager import POLL, Openbox
+from xvfb import Xvfb
+
+TRACE = "-all,trace+d3d8"
+# How long the demo stays inactive: at its frame rate under Wine, hundreds of frames that
+# a demo drawing while inactive would present.
+INACTIVE = 1.0
+DEVICE_LOST_LINE = "Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST"
+SC_CLOSE = 0xF060
+
+
+class WindowManagerTest(DemoCase):
+    def folder_with_texture(self):
+        cwd = os.path.join(self.work, self.case)
+        shutil.rmtree(cwd, ignore_errors=True)
+        os.makedirs(cwd)
+        shutil.copy(os.path.join(os.path.dirname(self.exe), "texture.bmp"), cwd)
+        return cwd
+
+    def wait_until(self, demo, condition, what):
+        deadline = time.monotonic() + START_TIMEOUT
+        while not condition():
+            if not demo.running():
+                self.fail("%s: the demo ended before %s; %s" % (self.case, what, self.describe(demo)))
+            if time.monotonic() > deadline:
+                self.fail("%s: %s did not come within %d s" % (self.case, what, START_TIMEOUT))
+            time.sleep(POLL)
+
+    def test_inactive_draws_nothing_and_ends_on_the_lost_device_when_back(self):
+        cwd = self.folder_with_texture()
+        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, \
+                self.demo(x.display, cwd, wine_debug=TRACE) as demo:
+            window = demo.wait_for_window(START_TIMEOUT)
+            self.wait_for_first_frame(demo)
+            self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
+            other = subprocess.Popen(["xlogo"], env=dict(os.environ, DISPLAY=x.display),
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                self.wait_until(demo, lambda: wm.active_window() not in ("", window), "the focus on another window")
+                self.wait_until(demo, lambda: wm.iconic(window), "the demo's window iconified by Wine")
+                # The iconifying is part of Wine's handling of the deactivation, before the
+                # demo's own: whatever it presented before is in the log by now.
+                inactive_from = os.path.getsize(demo.log_path)
+                time.sleep(INACTIVE)
+                inactive_to = os.path.getsize(demo.log_path)
+                wm.activate(window)
+                code = demo.wait_for_exit(EXIT_TIMEOUT)
+            finally:
+                other.kill()
+                other.wait()
+            lines = demo.log_lines()
+        before = Trace(demo.log_path, 0, inactive_from).calls("d3d8_device_Present")
+        inactive = Trace(demo.log_path, inactive_from, inactive_to).calls("d3d8_device_Present")
+        back = Trace(demo.log_path, inactive_to).calls("d3d8_device_Present")
+        self.assertGreater(before, 0, "%s: frames presented while active" % self.case)
+        self.assertEqual(0, inactive, "%s: frames presented in %.1f s while inactive (trace in %s)"
+                         % (self.case, INACTIVE, demo.log_path))
+        self.assertEqual(0, code, "%s: exit code once back (None: still running); log %r" % (self.case, lines))
+        self.assertEqual(1, back, "%s: Present calls once back: the one that finds the device lost" % self.case)
+        self.assertEqual([DEVICE_LOST_LINE], lines, "%s: log lines" % self.case)
+        with open(os.path.join(cwd, "quarn.log"), "rb") as f:
+            written = f.read().decode("utf-8", errors="replace").split("\r\n")
+        self.assertEqual([DEVICE_LOST_LINE, ""], written[1:], "%s: quarn.log after its header" % self.case)
+        print("%s: %d frames presented while active, none in %.1f s inactive" % (self.case, before, INACTIVE))
+
+    def test_close_by_the_window_manager(self):
+        cwd = self.folder_with_texture()
+        exit_file = os.path.join(cwd, "exit_code.txt")
+        with open(os.path.join(cwd, "run.bat"), "w", newline="\r\n") as bat:
+            bat.write('@start /wait "" "%s"\n@echo %%errorlevel%%> exit_code.txt\n' % windows_path(self.exe))
+        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, \
+                self.demo(x.display, cwd, command=["cmd", "/c", "run.bat"]) as demo:
+            window = demo.wait_for_window(START_TIMEOUT)
+            self.wait_for_first_frame(demo)
+            self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
+            demo.press("alt+F4")
+            status = demo.wait_for_exit(EXIT_TIMEOUT)
+            lines = demo.log_lines()
+        self.assertIsNotNone(status, "%s: still running after Alt+F4" % self.case)
+        with open(exit_file) as f:
+            code = int(f.read().strip())
+        self.assertEqual(SC_CLOSE, code, "%s: exit code after the window manager's close; log %r" % (self.case, lines))
+        self.assertEqual([], lines, "%s: log lines" % self.case)
+        self.assertEqual(["exit_code.txt", "run.bat", "texture.bmp"], sorted(os.listdir(cwd)),
+                         "%s: no quarn.log" % self.case)
