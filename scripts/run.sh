@@ -45,6 +45,11 @@ if [ -n "${DISPLAY:-}" ]; then
     if ! timeout 30 /usr/lib/wine/wineserver -w; then
         say "another program still runs in the Wine prefix $WINEPREFIX; starting anyway"
     fi
+    # Wine's services start with the first program of a session and outlive it until the
+    # server ends, seconds later, holding that program's standard error: through a pipe
+    # (scripts/run.sh 2>&1 | tee run.log) the reader would wait for them after the demo
+    # has ended. Started here, with no output of this script, they hold none of it.
+    bash scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || true
     say "starting the demo full screen on $DISPLAY; Escape quits"
     # "texture.bmp" is read from the working directory; the build put it beside the exe.
     root=$(pwd)
