@@ -1,7 +1,9 @@
 # The download for Windows users: one ZIP per architecture, lumwick-windows-x86.zip or
 # lumwick-windows-x64.zip, holding in one folder the program, the engine, the texture and
-# a short read-me, and nothing else. Made by `cmake --build --preset windows-x86 --target
-# package` in the build folder.
+# a short read-me, and nothing else. Made by the target `zip` in the build folder
+# (scripts/package.sh x86|x64), which builds those files alone: CPack packs what is built
+# and, with the dependency on `all` switched off, builds nothing else, tests and
+# googletest included.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(LUMWICK_PACKAGE_NAME lumwick-windows-x64)
 else()
@@ -21,3 +23,11 @@ set(CPACK_PACKAGE_NAME lumwick)
 set(CPACK_PACKAGE_FILE_NAME ${LUMWICK_PACKAGE_NAME})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+add_custom_target(zip
+  COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP --config ${PROJECT_BINARY_DIR}/CPackConfig.cmake
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+  COMMENT "Packing ${LUMWICK_PACKAGE_NAME}.zip"
+  VERBATIM)
+add_dependencies(zip lumwick quarn lumwick_texture) # the texture's target is made later

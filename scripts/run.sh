@@ -8,12 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-arch=${1:-x64}
-case "$arch" in
-x64 | x86) ;;
-*) echo "usage: scripts/run.sh [x64|x86]" >&2; exit 2 ;;
-esac
-preset=windows-$arch
+source scripts/windows-arch.sh "$@"
 build=build/$preset
 export WINEPREFIX=${WINEPREFIX:-$(pwd)/build/wine} # wine-run.sh's, named here for wineserver
 
