@@ -3,9 +3,10 @@
 # suite natively and again under the sanitizers, each Windows build (x64 and x86) under
 # Wine with its unit tests and the end-to-end runs of the demo, and a bounded fuzz run of
 # the BMP reader. Each stage's full output goes to build/logs/STAGE.log; the terminal gets
-# a line as each stage starts and ends, the failures of a failed stage, and a summary:
-# one line per stage, the verdict, and the count of all tests. Exits non-zero when any
-# stage failed.
+# a line as each stage starts and ends, its progress while it runs (scripts/progress.py:
+# the build's percentage, the tests done and failed, each failed test by name), the
+# failures of a failed stage, and a summary: one line per stage, the verdict, and the
+# count of all tests. Exits non-zero when any stage failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,12 +40,13 @@ finish() {
 ctest_stage() {
     local preset=$1 log=$logs/$1.log begun=$SECONDS
     echo "== $preset: building and testing (output in $log)"
-    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$log" 2>&1; then
+    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } 2>&1 |
+        python3 scripts/progress.py "$preset" "$log"; then
         tail -n 40 "$log"
         finish "$preset" 0 1 $((SECONDS - begun)) "the build failed"
         return
     fi
-    ctest --preset "$preset" >>"$log" 2>&1
+    ctest --preset "$preset" 2>&1 | python3 scripts/progress.py "$preset" "$log" --append
     local counts passed failed
     counts=$(sed -n 's/^[0-9]*% tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' "$log" | tail -n 1)
     if [ -z "$counts" ]; then
@@ -68,7 +70,7 @@ done
 
 echo "== fuzz: fuzzing the BMP reader for 60 s (output in $logs/fuzz.log)"
 begun=$SECONDS
-if bash scripts/fuzz-bmp.sh 60 >"$logs/fuzz.log" 2>&1; then
+if bash scripts/fuzz-bmp.sh 60 2>&1 | python3 scripts/progress.py fuzz "$logs/fuzz.log"; then
     finish fuzz 1 0 $((SECONDS - begun)) "$(sed -n 's/^fuzz-bmp.sh: \([0-9?]* executions in .* crashing input(s)\).*/\1/p' "$logs/fuzz.log")"
 else
     tail -n 60 "$logs/fuzz.log"
