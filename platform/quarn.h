@@ -25,9 +25,12 @@ typedef bool (*AcceptDeviceCallback)(const D3DCAPS8* pCaps, DWORD dwBehaviorFlag
                                      D3DFORMAT format);
 
 // The engine's log. Each call writes one line to the process's standard error (when
-// it has one), to the debugger output and, on Windows, at the end of the file
-// "quarn.log" in the working directory, which the first line of all makes; a run that
-// logs nothing writes no file.
+// it has one), to the debugger output and at the end of the file "quarn.log" in the
+// working directory, which the first line of all makes; a run that logs nothing writes no
+// file. The file is kept for a user to read: the run's part starts with its local date
+// and time, a line repeated without a break is written once and then the count of its
+// repeats (when another line comes, or at qD3DManager::Shutdown), and it stops growing at
+// 1 MiB with a last line saying so. The other two outputs get every line as it comes.
 class QUARN_API qEngineManager {
 public:
     // Writes the message as it stands.
@@ -73,8 +76,8 @@ public:
     bool Init(HWND hWnd, HINSTANCE hInstance, uint32_t width, uint16_t height,
               uint32_t colourBits, uint32_t depthBits, uint32_t adapter, bool windowed,
               bool vsync, AcceptDeviceCallback acceptDevice);
-    // Releases the device and the Direct3D object and unloads d3d8.dll; true when the
-    // device's last reference went. A device still referenced elsewhere (a texture not
+    // Releases the device and the Direct3D object and unloads d3d8.dll, and writes the
+    // log file's count of a repeated line; true when the device's last reference went. A device still referenced elsewhere (a texture not
     // released, say) is logged, and d3d8.dll then stays loaded for what still uses it.
     bool Shutdown();
 
