@@ -19,7 +19,7 @@ import time
 
 from d3d8_trace import Trace
 from demo import windows_path
-from demo_case import EXIT_TIMEOUT, START_TIMEOUT, DemoCase
+from demo_case import START_TIMEOUT, DemoCase
 from window_manager import POLL, Openbox
 from xvfb import Xvfb
 
@@ -27,6 +27,9 @@ TRACE = "-all,trace+d3d8"
 # How long the demo stays inactive: at its frame rate under Wine, hundreds of frames that
 # a demo drawing while inactive would present.
 INACTIVE = 1.0
+# How long the demo may take to end once given the focus back or asked to close: generous,
+# for a loaded machine, since a demo that ends as it should does so within a second.
+BACK_TIMEOUT = 30
 DEVICE_LOST_LINE = "Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST"
 SC_CLOSE = 0xF060
 
@@ -66,7 +69,7 @@ class WindowManagerTest(DemoCase):
                 time.sleep(INACTIVE)
                 inactive_to = os.path.getsize(demo.log_path)
                 wm.activate(window)
-                code = demo.wait_for_exit(EXIT_TIMEOUT)
+                code = demo.wait_for_exit(BACK_TIMEOUT)
             finally:
                 other.kill()
                 other.wait()
@@ -96,7 +99,7 @@ class WindowManagerTest(DemoCase):
             self.wait_for_first_frame(demo)
             self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
             demo.press("alt+F4")
-            status = demo.wait_for_exit(EXIT_TIMEOUT)
+            status = demo.wait_for_exit(BACK_TIMEOUT)
             lines = demo.log_lines()
         self.assertIsNotNone(status, "%s: still running after Alt+F4" % self.case)
         with open(exit_file) as f:
