@@ -9,6 +9,7 @@ so they run one at a time (cases.py runs them).
 """
 
 import os
+import shutil
 import time
 import unittest
 
@@ -76,6 +77,16 @@ class DemoCase(unittest.TestCase):
         log = os.path.join(self.work, self.case + ".log")
         return Demo(self.exe, self.prefix, display, cwd or os.path.dirname(self.exe), log, disabled_dlls,
                     wine_debug, command)
+
+    def fresh_directory(self, texture=False):
+        """An empty folder of the case's own to start the demo in, with a copy of the
+        build's texture.bmp if asked: what the run leaves there is the run's alone."""
+        cwd = os.path.join(self.work, self.case)
+        shutil.rmtree(cwd, ignore_errors=True)
+        os.makedirs(cwd)
+        if texture:
+            shutil.copy(os.path.join(os.path.dirname(self.exe), "texture.bmp"), cwd)
+        return cwd
 
     def describe(self, demo):
         return "exit code %s, log %r" % (demo.wait_for_exit(0), demo.log_lines())

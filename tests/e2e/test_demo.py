@@ -31,8 +31,9 @@ class DemoTest(DemoCase):
         self.assertEqual([], lines, "%s: log lines" % self.case)
 
     def test_startup_failure(self):
-        # With d3d8.dll disabled for this run, no device can be had.
-        with Xvfb(800, 600, 16) as x, self.demo(x.display, disabled_dlls=("d3d8",)) as demo:
+        # With d3d8.dll disabled for this run, no device can be had. Started in a folder of
+        # its own, where its lines go to quarn.log.
+        with Xvfb(800, 600, 16) as x, self.demo(x.display, self.fresh_directory(), disabled_dlls=("d3d8",)) as demo:
             code = demo.wait_for_exit(START_TIMEOUT)
             lines = demo.log_lines()
         self.assertEqual(-3, code, "%s: exit code (None: still running after %d s); log %r"

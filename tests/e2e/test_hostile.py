@@ -101,9 +101,7 @@ class HostileTextureTest(DemoCase):
         """Runs the demo with make(path) as its "texture.bmp" and checks the picture, the
         exit and the log: one line, the engine's, naming the file and the reason, or with
         no reason no line at all. Returns the one colour that the square shows."""
-        cwd = os.path.join(self.work, self.case)
-        shutil.rmtree(cwd, ignore_errors=True)
-        os.makedirs(cwd)
+        cwd = self.fresh_directory()
         make(os.path.join(cwd, "texture.bmp"))
         with Xvfb(800, 600, 16) as x, self.demo(x.display, cwd) as demo:
             first_frame = self.wait_for_first_frame(demo)

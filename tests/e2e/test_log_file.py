@@ -8,7 +8,6 @@ file. A texture that cannot be opened is named by the full path that was tried.
 import datetime
 import os
 import re
-import shutil
 
 from demo import windows_path
 from demo_case import PROGRAM_LINES, START_TIMEOUT, DemoCase
@@ -19,12 +18,6 @@ HEADER = re.compile(r"^== Run of (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) \(local time\)
 
 
 class LogFileTest(DemoCase):
-    def fresh_directory(self):
-        cwd = os.path.join(self.work, self.case)
-        shutil.rmtree(cwd, ignore_errors=True)
-        os.makedirs(cwd)
-        return cwd
-
     def read_log_file(self, cwd):
         with open(os.path.join(cwd, LOG_FILE), "rb") as f:
             return f.read().decode("utf-8", errors="replace")
@@ -65,8 +58,7 @@ class LogFileTest(DemoCase):
             self.assertEqual(lines, part[1:], "%s: run %d's lines in %s" % (self.case, run, LOG_FILE))
 
     def test_quiet_run_writes_no_file(self):
-        cwd = self.fresh_directory()
-        shutil.copy(os.path.join(os.path.dirname(self.exe), "texture.bmp"), cwd)
+        cwd = self.fresh_directory(texture=True)
         with Xvfb(800, 600, 16) as x, self.demo(x.display, cwd) as demo:
             self.wait_for_first_frame(demo)
             self.quit_with_escape(demo)
@@ -80,6 +72,8 @@ class LogFileTest(DemoCase):
         quarn.log, names the full path that was tried there, not beside the program."""
         cwd = self.fresh_directory()
         beside_program = os.path.join(os.path.dirname(self.exe), LOG_FILE)
+        if os.path.exists(beside_program):
+            os.remove(beside_program)  # an earlier run's, started there
         began = datetime.datetime.now()
         lines = self.run_picture_case(800, 600, 16, cwd=cwd, textured=False)
         ended = datetime.datetime.now()

@@ -13,7 +13,6 @@ whose wParam 0xF060 is the exit code: 61536. Wine passes exit codes on to Linux 
 """
 
 import os
-import shutil
 import subprocess
 import time
 
@@ -35,13 +34,6 @@ SC_CLOSE = 0xF060
 
 
 class WindowManagerTest(DemoCase):
-    def folder_with_texture(self):
-        cwd = os.path.join(self.work, self.case)
-        shutil.rmtree(cwd, ignore_errors=True)
-        os.makedirs(cwd)
-        shutil.copy(os.path.join(os.path.dirname(self.exe), "texture.bmp"), cwd)
-        return cwd
-
     def wait_until(self, demo, condition, what):
         deadline = time.monotonic() + START_TIMEOUT
         while not condition():
@@ -52,7 +44,7 @@ class WindowManagerTest(DemoCase):
             time.sleep(POLL)
 
     def test_inactive_draws_nothing_and_ends_on_the_lost_device_when_back(self):
-        cwd = self.folder_with_texture()
+        cwd = self.fresh_directory(texture=True)
         with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, \
                 self.demo(x.display, cwd, wine_debug=TRACE) as demo:
             window = demo.wait_for_window(START_TIMEOUT)
@@ -89,7 +81,7 @@ class WindowManagerTest(DemoCase):
         print("%s: %d frames presented while active, none in %.1f s inactive" % (self.case, before, INACTIVE))
 
     def test_close_by_the_window_manager(self):
-        cwd = self.folder_with_texture()
+        cwd = self.fresh_directory(texture=True)
         exit_file = os.path.join(cwd, "exit_code.txt")
         with open(os.path.join(cwd, "run.bat"), "w", newline="\r\n") as bat:
             bat.write('@start /wait "" "%s"\n@echo %%errorlevel%%> exit_code.txt\n' % windows_path(self.exe))
