@@ -18,13 +18,14 @@ void LogFile::Add(const std::string& line) {
         return;
     }
     EndRepeats();
-    if (Append(line)) {
-        m_lastLine = line;
-    }
+    m_lastLine = line;
+    m_lastLineWritten = Append(line);
 }
 
+// A line that did not reach the file (a full one, or none to be had) is still counted, so
+// that its repeats open no file, but its count stays untold.
 void LogFile::EndRepeats() {
-    if (m_repeats > 0) {
+    if (m_repeats > 0 && m_lastLineWritten) {
         Append(RepeatsLine(m_repeats));
     }
     m_repeats = 0;

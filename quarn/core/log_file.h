@@ -17,7 +17,8 @@ public:
 
     // Appends the line, opening the file for it and closing it again, so that a run that
     // ends abruptly leaves what it had written. A repeat of the line before is counted
-    // instead; the count goes in before the next different line, or at EndRepeats.
+    // instead, without opening the file; the count goes in before the next different
+    // line, or at EndRepeats.
     // Once the file holds maxBytes or more, the line that took it there is followed by
     // one saying that the file is full, and nothing more goes in, in this run or later.
     // Where the file cannot be opened, the line is lost to it.
@@ -33,7 +34,8 @@ private:
     long m_maxBytes;
     std::function<std::string()> m_runHeader;
     bool m_headerWritten = false;
-    std::string m_lastLine; // the last line that went in, while it repeats
+    std::string m_lastLine; // the last line added, while it repeats
+    bool m_lastLineWritten = false;
     unsigned long m_repeats = 0;
 };
 

@@ -124,6 +124,7 @@ TEST_F(LogFileTest, TheFileStopsGrowingAtItsLimitWithALastLineSayingSo) {
     EXPECT_EQ(Text(), expected);
 
     file.Add("after the limit\n");
+    file.Add("after the limit\n"); // nor its count
     file.EndRepeats();
     LogFile later = Run("later run", kLimit);
     later.Add("a later run's line\n");
