@@ -5,19 +5,6 @@
 
 #include <cstring>
 
-std::string DeviceTypeText(D3DDEVTYPE type) {
-    switch (type) {
-    case D3DDEVTYPE_HAL:
-        return "HAL";
-    case D3DDEVTYPE_REF:
-        return "REF";
-    case D3DDEVTYPE_SW:
-        return "SW";
-    default:
-        return "device type " + std::to_string(static_cast<unsigned>(type));
-    }
-}
-
 namespace {
 
 std::string LastErrorText() {

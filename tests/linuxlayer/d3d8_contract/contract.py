@@ -63,7 +63,8 @@ class Allowance:
         if missing:
             raise ValueError("%s: no %s" % (origin, ", ".join(missing)))
         if not self.reason.startswith(REASONS):
-            raise ValueError("%s: the reason must start with %s: %r" % (origin, " or ".join(REASONS), self.reason))
+            raise ValueError("%s: the reason must start with %s: %r"
+                             % (origin, " or ".join('"%s"' % r for r in REASONS), self.reason))
         unknown = set(self.screens) - set(SCREENS)
         if unknown:
             raise ValueError("%s: no screen %s" % (origin, ", ".join(sorted(unknown))))
@@ -103,9 +104,13 @@ def differences(expected, actual):
     return found
 
 
-def describe(key, runtime, other, other_name):
-    return "%s\n    Wine:  %s\n    %s: %s" % (key, "(no such answer)" if runtime is None else runtime,
-                                              other_name, "(no such answer)" if other is None else other)
+def describe(key, first, second, names=("Wine", "model")):
+    """The key and its two answers, each under its name."""
+    width = max(len(name) for name in names) + 1
+    lines = [key]
+    for name, answer in zip(names, (first, second)):
+        lines.append("    %-*s %s" % (width, name + ":", "(no such answer)" if answer is None else answer))
+    return "\n".join(lines)
 
 
 def compare_model(recorded, model, screen, allowances):
@@ -116,7 +121,7 @@ def compare_model(recorded, model, screen, allowances):
     for key, runtime, answer in differences(recorded, model):
         allowance = next((a for a in mine if a.key == key and a.runtime == runtime and a.model == answer), None)
         if allowance is None:
-            failures.append(describe(key, runtime, answer, "model"))
+            failures.append(describe(key, runtime, answer))
         else:
             used.add(id(allowance))
     for allowance in mine:
@@ -187,14 +192,14 @@ def main(args):
         recorded = read_answers(answers_path(args[2]))
         live = parse(run_wine(args[1], args[2]), args[1])
         print("%d answers of Wine compared with those recorded on %s" % (len(recorded), args[2]))
-        failures = [describe(key, old, new, "now") for key, old, new in differences(recorded, live)]
+        failures = [describe(key, old, new, ("recorded", "Wine now")) for key, old, new in differences(recorded, live)]
         return report(failures, "from the recorded answers (a change of Wine? see contract.py record)")
     if len(args) == 3 and args[0] == "record":
         failures = []
         for screen in SCREENS:
             text = run_wine(args[1], screen)
             other = parse(run_wine(args[2], screen), args[2])
-            failures += ["%s on %s" % (describe(key, x64, x86, "x86"), screen)
+            failures += ["%s on %s" % (describe(key, x64, x86, ("x64", "x86")), screen)
                          for key, x64, x86 in differences(parse(text, args[1]), other)]
             with open(answers_path(screen), "w", encoding="utf-8") as f:
                 f.write(text)

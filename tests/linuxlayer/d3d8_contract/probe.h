@@ -30,8 +30,8 @@ std::string ReferencesText(const char* name, IUnknown* object);
 // 16-bit depth buffer and, full screen, the interval the engine asks for (IMMEDIATE).
 D3DPRESENT_PARAMETERS FullScreenParameters(const Probe& probe, HWND window);
 D3DPRESENT_PARAMETERS WindowedParameters(const Probe& probe, HWND window);
-// "{800x600 R5G6B5 x1, DISCARD, full screen 0 Hz, interval 0x80000000, depth D16,
-// flags 0x0}"
+// "{800x600 R5G6B5 x1, DISCARD, window, full screen 0 Hz, interval 0x80000000, depth
+// D16, flags 0x0}"
 std::string ParametersText(const D3DPRESENT_PARAMETERS& parameters);
 
 // A device for the cases of device calls, on its own window, or null after an answer that

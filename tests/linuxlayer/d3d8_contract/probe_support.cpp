@@ -40,6 +40,19 @@ std::string SwapEffectText(D3DSWAPEFFECT effect) {
 
 } // namespace
 
+std::string DeviceTypeText(D3DDEVTYPE type) {
+    switch (type) {
+    case D3DDEVTYPE_HAL:
+        return "HAL";
+    case D3DDEVTYPE_REF:
+        return "REF";
+    case D3DDEVTYPE_SW:
+        return "SW";
+    default:
+        return "device type " + std::to_string(static_cast<unsigned>(type));
+    }
+}
+
 HWND ScreenWindow() {
     static const bool registered = RegisterWindowClass();
     if (!registered)
