@@ -116,6 +116,24 @@ TEST_F(Candidates, AllFailingToCreateEndsWithTheLastFailureLogged) {
     EXPECT_EQ(layer::D3d8Loads(), 0);
 }
 
+// A full-screen CreateDevice fits the window to the mode before it finds that the display
+// cannot be put in it, as the runtime does: the windowed device after it covers the whole
+// window all the same, the window as big again as the program made it.
+TEST_F(Candidates, TheWindowedFallbackCoversTheWindowThatAFullScreenAttemptShrank) {
+    layer::D3d().unreachableModeFormats = {D3DFMT_R5G6B5};
+    ASSERT_TRUE(InitDevice(window, Accept));
+
+    ASSERT_EQ(layer::DeviceCreations().size(), 7u);
+    EXPECT_EQ(layer::DeviceCreations().front().result, D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(CreationsTried().back(),
+              Candidate(true, 1024, 768, D3DFMT_X8R8G8B8, D3DFMT_D16, Hardware));
+    RECT area{};
+    ASSERT_TRUE(GetWindowRect(window, &area));
+    EXPECT_EQ(std::vector<LONG>({area.left, area.top, area.right, area.bottom}),
+              std::vector<LONG>({0, 0, 1024, 768}));
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
 // Each candidate's CheckDeviceType asks what CreateDevice would be asked: a windowed
 // candidate is checked as windowed, in the desktop's format.
 TEST_F(Candidates, AreCheckedAsTheyWouldBeCreated) {
