@@ -64,7 +64,8 @@ const ModelObject* Find(const std::string& name) {
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) {
     const HRESULT hr = EnterCall(D3dCall::Direct3DCreate8, nullptr);
-    // Each SDK's runtime makes objects only for the headers it was built with.
+    // Each SDK's runtime makes objects only for the headers it was built with, as the
+    // documentation's D3D_SDK_VERSION says; Wine's makes one for any version.
     IDirect3D8* d3d = nullptr;
     if (SUCCEEDED(hr) && SDKVersion == D3D_SDK_VERSION)
         d3d = &MakeObject<Direct3DModel>("d3d");
