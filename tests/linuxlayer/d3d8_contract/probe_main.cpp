@@ -14,6 +14,7 @@
 
 #if !defined(_WIN32)
 #include "linuxlayer/adapters.h"
+#include "linuxlayer/model_errors.h"
 #endif
 
 namespace {
@@ -83,5 +84,13 @@ int main(int argc, char** argv) {
         answers.BeginCase("module");
         answers.Add("FreeLibrary(d3d8.dll)", FreeLibrary(d3d8) ? "TRUE" : "FALSE");
     }
+#if !defined(_WIN32)
+    // A call the runtime would not survive (on a released object, say) is the probe's own
+    // fault, which the model sees.
+    for (const std::string& error : layer::ModelErrors())
+        std::fprintf(stderr, "d3d8_probe: model error: %s\n", error.c_str());
+    if (!layer::ModelErrors().empty())
+        return 1;
+#endif
     return answers.Write(argv[1]) ? 0 : 1;
 }
