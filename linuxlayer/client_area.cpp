@@ -1,4 +1,5 @@
-// GetClientRect over the sizes the windows were given.
+// GetWindowRect, GetClientRect and MoveWindow over the places and sizes the windows were
+// given.
 #include "linuxlayer/client_area.h"
 
 #include "linuxlayer/event_log.h"
@@ -9,29 +10,34 @@
 namespace layer {
 namespace {
 
-struct Size {
-    LONG width;
-    LONG height;
-};
-
 // Never destroyed, like the windows themselves.
-std::map<HWND, Size>& ClientAreas() {
-    static auto* areas = new std::map<HWND, Size>;
+std::map<HWND, RECT>& WindowAreas() {
+    static auto* areas = new std::map<HWND, RECT>;
     return *areas;
+}
+
+const RECT* AreaOf(HWND hWnd) {
+    const auto area = WindowAreas().find(hWnd);
+    return IsLiveWindow(hWnd) && area != WindowAreas().end() ? &area->second : nullptr;
+}
+
+std::string RectText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
 } // namespace
 
-void SetClientArea(HWND hWnd, LONG width, LONG height) {
-    ClientAreas()[hWnd] = {width, height};
+void SetWindowArea(HWND hWnd, LONG x, LONG y, LONG width, LONG height) {
+    WindowAreas()[hWnd] = {x, y, x + width, y + height};
 }
 
 bool ClientAreaOf(HWND hWnd, LONG& width, LONG& height) {
-    const auto area = ClientAreas().find(hWnd);
-    if (!IsLiveWindow(hWnd) || area == ClientAreas().end())
+    const RECT* area = AreaOf(hWnd);
+    if (area == nullptr)
         return false;
-    width = area->second.width;
-    height = area->second.height;
+    width = area->right - area->left;
+    height = area->bottom - area->top;
     return true;
 }
 
@@ -48,4 +54,22 @@ BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect) {
     Log("GetClientRect(" + Handle(hWnd) + ") -> " +
         (found ? std::to_string(lpRect->right) + "x" + std::to_string(lpRect->bottom) : "0"));
     return found ? TRUE : FALSE;
+}
+
+BOOL WINAPI GetWindowRect(HWND hWnd, RECT* lpRect) {
+    const RECT* area = AreaOf(hWnd);
+    if (area != nullptr)
+        *lpRect = *area;
+    Log("GetWindowRect(" + Handle(hWnd) + ") -> " + (area != nullptr ? RectText(*area) : "0"));
+    return area != nullptr ? TRUE : FALSE;
+}
+
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
+    const bool moved = AreaOf(hWnd) != nullptr;
+    if (moved)
+        SetWindowArea(hWnd, X, Y, nWidth, nHeight);
+    Log("MoveWindow(" + Handle(hWnd) + ", " + std::to_string(X) + ", " + std::to_string(Y) +
+        ", " + std::to_string(nWidth) + ", " + std::to_string(nHeight) + ", " +
+        std::to_string(bRepaint) + ") -> " + std::to_string(moved));
+    return moved ? TRUE : FALSE;
 }

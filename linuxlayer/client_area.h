@@ -1,12 +1,14 @@
-// The client areas of the Linux layer's windows, which GetClientRect reports. A window's
-// client area is the size it was created with: the program's popup has no frame.
+// The places and sizes of the Linux layer's windows, which GetWindowRect and GetClientRect
+// report and MoveWindow and a full-screen device change. A window is where it was created,
+// at the size it was given; the program's popup has no frame, so its client area is the
+// whole window.
 #pragma once
 
 #include <windows.h>
 
 namespace layer {
 
-void SetClientArea(HWND hWnd, LONG width, LONG height);
+void SetWindowArea(HWND hWnd, LONG x, LONG y, LONG width, LONG height);
 // The client area of a live window, as GetClientRect gives it but without a trace line.
 bool ClientAreaOf(HWND hWnd, LONG& width, LONG& height);
 

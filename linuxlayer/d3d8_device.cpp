@@ -1,11 +1,15 @@
 // The model's device: each of the program's calls is traced as "Method(arguments) ->
-// result", with the data it is handed read as a device would read it; the engine's calls
-// answer from the adapter's state, make textures and bind them with the references the
-// platform documents.
+// result", with the data it is handed read as a device would read it, and refused where
+// the runtime refuses it: a scene begun twice or ended outside one, a depth buffer cleared
+// that the device lacks, a shader function of another version or with an unknown
+// instruction, a shader handle that names no shader, constant registers beyond the
+// adapter's. The engine's calls answer from the adapter's state, make textures and bind
+// them.
 #include "linuxlayer/d3d8_names.h"
 #include "linuxlayer/d3d8_objects.h"
 #include "linuxlayer/event_log.h"
 #include "linuxlayer/model_errors.h"
+#include "linuxlayer/vertex_shader_tokens.h"
 
 #include <string>
 #include <vector>
@@ -55,19 +59,24 @@ DWORD FunctionPayload(DWORD token) {
 }
 constexpr DWORD FunctionEnd = 0x0000FFFF;
 
-// A texture's size within the adapter's texture capabilities.
-bool FitsCaps(UINT width, UINT height) {
+// A texture's size within the adapter's texture capabilities: D3D_OK, D3DERR_NOTAVAILABLE
+// for a side beyond the largest, as Wine answers, or D3DERR_INVALIDCALL for a size the caps
+// rule out otherwise.
+HRESULT SizeResult(UINT width, UINT height) {
     const D3DCAPS8& caps = D3d().caps;
     const auto powerOfTwo = [](UINT side) { return (side & (side - 1)) == 0; };
     const UINT longer = width > height ? width : height;
     const UINT shorter = width > height ? height : width;
-    return width > 0 && height > 0 &&
-           (caps.MaxTextureWidth == 0 || width <= caps.MaxTextureWidth) &&
-           (caps.MaxTextureHeight == 0 || height <= caps.MaxTextureHeight) &&
-           ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) == 0 ||
-            (powerOfTwo(width) && powerOfTwo(height))) &&
-           ((caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) == 0 || width == height) &&
-           (caps.MaxTextureAspectRatio == 0 || longer <= shorter * caps.MaxTextureAspectRatio);
+    if ((caps.MaxTextureWidth != 0 && width > caps.MaxTextureWidth) ||
+        (caps.MaxTextureHeight != 0 && height > caps.MaxTextureHeight))
+        return D3DERR_NOTAVAILABLE;
+    const bool fits =
+        width > 0 && height > 0 &&
+        ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) == 0 ||
+         (powerOfTwo(width) && powerOfTwo(height))) &&
+        ((caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) == 0 || width == height) &&
+        (caps.MaxTextureAspectRatio == 0 || longer <= shorter * caps.MaxTextureAspectRatio);
+    return fits ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 // A call that copies a record of the device's into the caller's; a null pointer is an
@@ -92,14 +101,28 @@ DeviceModel::DeviceModel(std::string name, Direct3DModel& d3d,
     m_d3d.Hold();
 }
 
+// The listed mode that the back buffer matches, at the rate asked for, or at the list's
+// own when none was.
 D3DDISPLAYMODE DeviceModel::Mode() const {
-    return {m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
-            m_parameters.FullScreen_RefreshRateInHz, m_parameters.BackBufferFormat};
+    D3DDISPLAYMODE mode{m_parameters.BackBufferWidth, m_parameters.BackBufferHeight,
+                        m_parameters.FullScreen_RefreshRateInHz,
+                        DisplayFormatFor(m_parameters.BackBufferFormat)};
+    for (const D3DDISPLAYMODE& listed : D3d().modes) {
+        if (mode.RefreshRate == 0 && listed.Width == mode.Width &&
+            listed.Height == mode.Height && listed.Format == mode.Format)
+            mode.RefreshRate = listed.RefreshRate;
+    }
+    return mode;
 }
 
 void DeviceModel::FinalRelease() {
-    // A bound texture holds the device, so none is bound by now.
+    m_stages = {};
     m_d3d.Drop();
+}
+
+bool DeviceModel::LiveShader(DWORD handle) const {
+    const DWORD index = handle - FirstShaderHandle;
+    return handle >= FirstShaderHandle && index < m_shaders.size() && m_shaders[index];
 }
 
 template <typename Arguments>
@@ -151,10 +174,9 @@ HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD U
     HRESULT hr = EnterCall(D3dCall::CreateTexture, this);
     const bool valid = ppTexture != nullptr && Levels == 1 && Usage == 0 &&
                        (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
-                       Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0 &&
-                       FitsCaps(Width, Height);
-    if (SUCCEEDED(hr) && !valid)
-        hr = D3DERR_INVALIDCALL;
+                       Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0;
+    if (SUCCEEDED(hr))
+        hr = valid ? SizeResult(Width, Height) : D3DERR_INVALIDCALL;
     std::string made;
     if (SUCCEEDED(hr)) {
         TextureModel& texture =
@@ -168,20 +190,42 @@ HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD U
     return LeaveCall(D3dCall::CreateTexture, hr);
 }
 
+// Scenes do not nest, and only a scene begun can end.
 HRESULT DeviceModel::BeginScene() {
-    return Plain(D3dCall::BeginScene, "BeginScene", [] { return std::string(); });
+    HRESULT hr = EnterCall(D3dCall::BeginScene, this);
+    if (SUCCEEDED(hr) && m_inScene)
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr))
+        m_inScene = true;
+    if (Recording())
+        Log("BeginScene() -> " + Result(hr));
+    return LeaveCall(D3dCall::BeginScene, hr);
 }
 
 HRESULT DeviceModel::EndScene() {
-    return Plain(D3dCall::EndScene, "EndScene", [] { return std::string(); });
+    HRESULT hr = EnterCall(D3dCall::EndScene, this);
+    if (SUCCEEDED(hr) && !m_inScene)
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr))
+        m_inScene = false;
+    if (Recording())
+        Log("EndScene() -> " + Result(hr));
+    return LeaveCall(D3dCall::EndScene, hr);
 }
 
+// The depth and stencil planes can be cleared only on a device with a depth buffer. (Wine
+// clears the stencil plane of a depth buffer without one, such as D16, without a word.)
 HRESULT DeviceModel::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
                            float Z, DWORD Stencil) {
-    return Plain(D3dCall::Clear, "Clear", [&] {
-        return std::to_string(Count) + ", " + Pointer(pRects) + ", " + Hex(Flags) + ", " +
-               Hex(Color) + ", " + Float(Z) + ", " + std::to_string(Stencil);
-    });
+    HRESULT hr = EnterCall(D3dCall::Clear, this);
+    if (SUCCEEDED(hr) && (Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 &&
+        !HasDepthBuffer())
+        hr = D3DERR_INVALIDCALL;
+    if (Recording())
+        Log("Clear(" + std::to_string(Count) + ", " + Pointer(pRects) + ", " + Hex(Flags) +
+            ", " + Hex(Color) + ", " + Float(Z) + ", " + std::to_string(Stencil) + ") -> " +
+            Result(hr));
+    return LeaveCall(D3dCall::Clear, hr);
 }
 
 HRESULT DeviceModel::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
@@ -189,7 +233,8 @@ HRESULT DeviceModel::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
                  [&] { return std::to_string(State) + ", " + std::to_string(Value); });
 }
 
-// Binding holds a reference to the texture until another one, or none, takes the stage.
+// Binding holds no reference of the texture's: its count stays what its owner holds. The
+// documentation's stages go from 0 to 7; Wine takes higher ones too.
 HRESULT DeviceModel::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
     HRESULT hr = EnterCall(D3dCall::SetTexture, this);
     // The model makes no textures but its own.
@@ -207,13 +252,8 @@ HRESULT DeviceModel::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
     }
     if (SUCCEEDED(hr) && Stage >= StageCount)
         hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr) && m_stages[Stage] != texture) {
-        if (texture != nullptr)
-            texture->Hold();
-        if (m_stages[Stage] != nullptr)
-            m_stages[Stage]->Drop();
+    if (SUCCEEDED(hr))
         m_stages[Stage] = texture;
-    }
     if (Recording())
         Log("SetTexture(" + std::to_string(Stage) + ", " +
             (texture == nullptr ? "null" : texture->Name()) + ") -> " + Result(hr));
@@ -229,39 +269,68 @@ HRESULT DeviceModel::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primit
     });
 }
 
+// A null function is the fixed-function shader of the declaration alone.
 HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* pFunction,
                                         DWORD* pHandle, DWORD Usage) {
-    const HRESULT hr = Plain(D3dCall::CreateVertexShader, "CreateVertexShader", [&] {
-        return ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload) + ", " +
-               ReadTokens(pFunction, FunctionEnd, FunctionPayload) + ", " +
-               (pHandle == nullptr ? "null" : "handle") + ", " + Hex(Usage);
-    });
-    if (SUCCEEDED(hr) && pHandle != nullptr)
-        *pHandle = m_nextShader++;
-    return hr;
+    HRESULT hr = EnterCall(D3dCall::CreateVertexShader, this);
+    const std::string refusal = pFunction != nullptr ? VertexShaderRefusal(pFunction) : "";
+    if (SUCCEEDED(hr) && (pDeclaration == nullptr || pHandle == nullptr || !refusal.empty()))
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr)) {
+        if (m_deletedShaders.empty()) {
+            m_shaders.push_back(true);
+            *pHandle = FirstShaderHandle + static_cast<DWORD>(m_shaders.size() - 1);
+        } else {
+            *pHandle = m_deletedShaders.back();
+            m_deletedShaders.pop_back();
+            m_shaders[*pHandle - FirstShaderHandle] = true;
+        }
+    }
+    Log("CreateVertexShader(" + ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload) +
+        ", " + ReadTokens(pFunction, FunctionEnd, FunctionPayload) + ", " +
+        (pHandle == nullptr ? "null" : "handle") + ", " + Hex(Usage) + ") -> " + Result(hr) +
+        (refusal.empty() ? "" : " (" + refusal + ")"));
+    return LeaveCall(D3dCall::CreateVertexShader, hr);
 }
 
 HRESULT DeviceModel::SetVertexShader(DWORD Handle) {
-    return Plain(D3dCall::SetVertexShader, "SetVertexShader", [&] { return Hex(Handle); });
+    HRESULT hr = EnterCall(D3dCall::SetVertexShader, this);
+    if (SUCCEEDED(hr) && !LiveShader(Handle))
+        hr = D3DERR_INVALIDCALL;
+    if (Recording())
+        Log("SetVertexShader(" + Hex(Handle) + ") -> " + Result(hr));
+    return LeaveCall(D3dCall::SetVertexShader, hr);
 }
 
 HRESULT DeviceModel::DeleteVertexShader(DWORD Handle) {
-    return Plain(D3dCall::DeleteVertexShader, "DeleteVertexShader",
-                 [&] { return Hex(Handle); });
+    HRESULT hr = EnterCall(D3dCall::DeleteVertexShader, this);
+    if (SUCCEEDED(hr) && !LiveShader(Handle))
+        hr = D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr)) {
+        m_shaders[Handle - FirstShaderHandle] = false;
+        m_deletedShaders.push_back(Handle);
+    }
+    Log("DeleteVertexShader(" + Hex(Handle) + ") -> " + Result(hr));
+    return LeaveCall(D3dCall::DeleteVertexShader, hr);
 }
 
 // The constants as the device reads them: four floats a register, each traced with the
-// digits that read back as the same float.
+// digits that read back as the same float. The registers end at the adapter's
+// MaxVertexShaderConst.
 HRESULT DeviceModel::SetVertexShaderConstant(DWORD Register, const void* pConstantData,
                                              DWORD ConstantCount) {
-    return Plain(D3dCall::SetVertexShaderConstant, "SetVertexShaderConstant", [&] {
+    HRESULT hr = EnterCall(D3dCall::SetVertexShaderConstant, this);
+    if (SUCCEEDED(hr) && uint64_t{Register} + ConstantCount > D3d().caps.MaxVertexShaderConst)
+        hr = D3DERR_INVALIDCALL;
+    if (Recording()) {
         std::vector<std::string> floats;
         const auto* data = static_cast<const float*>(pConstantData);
         for (DWORD i = 0; i < 4 * ConstantCount; ++i)
             floats.push_back(Float(data[i]));
-        return std::to_string(Register) + ", " + List(floats) + ", " +
-               std::to_string(ConstantCount);
-    });
+        Log("SetVertexShaderConstant(" + std::to_string(Register) + ", " + List(floats) + ", " +
+            std::to_string(ConstantCount) + ") -> " + Result(hr));
+    }
+    return LeaveCall(D3dCall::SetVertexShaderConstant, hr);
 }
 
 } // namespace layer

@@ -7,6 +7,11 @@
 // whose last reference goes is kept, so that a call through a pointer that outlived it is
 // reported as a model error (see linuxlayer/model_errors.h) instead of crashing the test.
 // The model has one HAL device type, single-level textures and whole-texture locks.
+//
+// The model answers as the runtime does: tests/linuxlayer/d3d8_contract asks it and Wine's
+// d3d8 the same calls and compares the answers. Where the model keeps to a rule of the
+// Direct3D 8 documentation that Wine does not enforce, its code says so, and the contract's
+// allowed_differences.txt lists the answers that differ.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,7 @@ enum class D3dCall {
     // d3d8.dll
     Direct3DCreate8,
     // IDirect3D8
+    GetAdapterCount,
     GetAdapterModeCount,
     EnumAdapterModes,
     GetAdapterDisplayMode,
@@ -53,6 +59,7 @@ enum class D3dCall {
     DeleteVertexShader,
     SetVertexShaderConstant,
     // IDirect3DTexture8
+    GetLevelCount,
     LockRect,
     UnlockRect,
 };
@@ -61,18 +68,29 @@ inline constexpr int D3dCallCount = static_cast<int>(D3dCall::UnlockRect) + 1;
 // The adapter, as the model's Direct3D object presents it. ResetD3d sets the defaults: one
 // adapter transforming in hardware with vs.1.1, a 1024x768 desktop in X8R8G8B8, full-screen
 // modes of 640x480 to 1024x768 in R5G6B5 and X8R8G8B8 at 60 Hz, power-of-two textures of
-// up to 2048 texels a side in the five formats the engine knows, and unpadded rows.
+// up to 2048 texels a side in the five formats the engine knows, and rows aligned to 4
+// bytes. linuxlayer/adapters.h has the adapters of other machines.
 struct D3dSettings {
     UINT adapterCount = 0;
+    // Listed by EnumAdapterModes in this order.
     std::vector<D3DDISPLAYMODE> modes;
+    // Formats of listed modes that the display cannot be switched to: an X server keeps
+    // the depth it started with, and Wine lists 32-bit modes on a 16-bit screen all the
+    // same. A full-screen device in one is not available.
+    std::vector<D3DFORMAT> unreachableModeFormats;
     D3DDISPLAYMODE desktop = {};
     D3DCAPS8 caps = {};
+    // What the device draws into: back buffers, in a display format or it with alpha.
+    std::vector<D3DFORMAT> renderTargetFormats;
     std::vector<D3DFORMAT> textureFormats;
     std::vector<D3DFORMAT> depthFormats;
-    // Bytes that LockRect adds to each row of texels, as drivers align their rows.
+    // Bytes that LockRect adds to each row beyond the runtime's 4-byte alignment, as some
+    // drivers align their rows further.
     INT pitchPadding = 0;
 };
 D3dSettings& D3d();
+// The default adapter, which ResetD3d sets.
+D3dSettings DefaultD3dSettings();
 
 // The nth call of `call` (counted from 1) returns hr; a failing Direct3DCreate8 returns
 // no object and a failing GetAdapterModeCount no modes.

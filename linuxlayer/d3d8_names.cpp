@@ -8,6 +8,7 @@ namespace layer {
 const char* CallName(D3dCall call) {
     static constexpr const char* Names[D3dCallCount] = {
         "Direct3DCreate8",
+        "GetAdapterCount",
         "GetAdapterModeCount",
         "EnumAdapterModes",
         "GetAdapterDisplayMode",
@@ -32,6 +33,7 @@ const char* CallName(D3dCall call) {
         "SetVertexShader",
         "DeleteVertexShader",
         "SetVertexShaderConstant",
+        "GetLevelCount",
         "LockRect",
         "UnlockRect",
     };
@@ -54,6 +56,8 @@ std::string FormatName(D3DFORMAT format) {
         return "X1R5G5B5";
     case D3DFMT_A1R5G5B5:
         return "A1R5G5B5";
+    case D3DFMT_A4R4G4B4:
+        return "A4R4G4B4";
     case D3DFMT_D32:
         return "D32";
     case D3DFMT_D15S1:

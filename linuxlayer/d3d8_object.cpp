@@ -1,6 +1,7 @@
 // The model's Direct3D object: the adapter's modes and capabilities, the three checks
 // with the platform's windowed and full-screen rules, and CreateDevice, which refuses
-// presentation parameters that the platform would refuse.
+// presentation parameters that the platform would refuse and, full screen, fits the
+// window to the mode before it finds whether the display can be put in it.
 #include "linuxlayer/d3d8_names.h"
 #include "linuxlayer/d3d8_objects.h"
 #include "linuxlayer/event_log.h"
@@ -13,14 +14,11 @@ bool ValidAdapter(UINT adapter) {
     return adapter < D3d().adapterCount;
 }
 
-// Direct3D 8 has a back buffer in the display's format, or in the same with alpha.
-bool BackBufferSuitsDisplay(D3DFORMAT backBuffer, D3DFORMAT display) {
-    return backBuffer == display ||
-           (display == D3DFMT_X8R8G8B8 && backBuffer == D3DFMT_A8R8G8B8) ||
-           (display == D3DFMT_X1R5G5B5 && backBuffer == D3DFMT_A1R5G5B5);
-}
-
-// The checks first refuse what no call on this adapter could pass.
+// The checks first refuse what no call on this adapter could pass. Wine's d3d8 answers for
+// the reference and the software device as for the HAL one; the model has the HAL device
+// alone, as a machine has: the reference device exists only where the DirectX SDK
+// installed it, and a software device, as documented, only once RegisterSoftwareDevice
+// registered one.
 HRESULT AdapterResult(UINT adapter, D3DDEVTYPE type) {
     if (!ValidAdapter(adapter))
         return D3DERR_INVALIDCALL;
@@ -33,6 +31,14 @@ HRESULT Check(CheckRecord record) {
 }
 
 } // namespace
+
+UINT Direct3DModel::GetAdapterCount() {
+    const HRESULT hr = EnterCall(D3dCall::GetAdapterCount, this);
+    const UINT count = SUCCEEDED(hr) ? D3d().adapterCount : 0;
+    Log("GetAdapterCount() -> " + std::to_string(count));
+    LeaveCall(D3dCall::GetAdapterCount, hr);
+    return count;
+}
 
 UINT Direct3DModel::GetAdapterModeCount(UINT Adapter) {
     const HRESULT hr = EnterCall(D3dCall::GetAdapterModeCount, this);
@@ -64,7 +70,8 @@ HRESULT Direct3DModel::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode
     return LeaveCall(D3dCall::GetAdapterDisplayMode, hr);
 }
 
-// Windowed, the display format is the desktop's; full screen, one of the adapter's modes.
+// Full screen, the display format is one of the adapter's modes; windowed, any display
+// format (Wine checks it against no desktop), with a back buffer the adapter draws into.
 HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
                                        D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat,
                                        BOOL Windowed) {
@@ -72,9 +79,8 @@ HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
     if (SUCCEEDED(hr))
         hr = AdapterResult(Adapter, CheckType);
     const bool displayFormatUsable =
-        Windowed ? DisplayFormat == CurrentDisplayMode().Format : HasModeFormat(DisplayFormat);
-    if (SUCCEEDED(hr) &&
-        (!displayFormatUsable || !BackBufferSuitsDisplay(BackBufferFormat, DisplayFormat)))
+        Windowed ? IsDisplayFormat(DisplayFormat) : HasModeFormat(DisplayFormat);
+    if (SUCCEEDED(hr) && (!displayFormatUsable || !DrawsInto(BackBufferFormat, DisplayFormat)))
         hr = D3DERR_NOTAVAILABLE;
     Log("CheckDeviceType(" + std::to_string(Adapter) + ", " + DeviceTypeName(CheckType) + ", " +
         FormatName(DisplayFormat) + ", " + FormatName(BackBufferFormat) + ", " +
@@ -85,7 +91,8 @@ HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
                D3DFMT_UNKNOWN, Windowed, 0, D3DRTYPE_SURFACE, hr}));
 }
 
-// Depth-stencil surfaces and textures, in the formats of the adapter's lists.
+// Depth-stencil surfaces and textures, in the formats of the adapter's lists, on any
+// display format.
 HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
                                          D3DFORMAT AdapterFormat, DWORD Usage,
                                          D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) {
@@ -96,7 +103,7 @@ HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
                               Supports(D3d().depthFormats, CheckFormat);
     const bool texture =
         Usage == 0 && RType == D3DRTYPE_TEXTURE && Supports(D3d().textureFormats, CheckFormat);
-    if (SUCCEEDED(hr) && (!HasModeFormat(AdapterFormat) || !(depthSurface || texture)))
+    if (SUCCEEDED(hr) && (!IsDisplayFormat(AdapterFormat) || !(depthSurface || texture)))
         hr = D3DERR_NOTAVAILABLE;
     Log("CheckDeviceFormat(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) +
         ", " + FormatName(AdapterFormat) + ", " + Hex(Usage) + ", " + ResourceTypeName(RType) +
@@ -106,7 +113,7 @@ HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
                             D3DFMT_UNKNOWN, CheckFormat, FALSE, Usage, RType, hr}));
 }
 
-// Every depth format of the adapter's list goes with every render target it can have.
+// Every depth format of the adapter's list goes with every render target.
 HRESULT Direct3DModel::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType,
                                               D3DFORMAT AdapterFormat,
                                               D3DFORMAT RenderTargetFormat,
@@ -114,8 +121,7 @@ HRESULT Direct3DModel::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceTyp
     HRESULT hr = EnterCall(D3dCall::CheckDepthStencilMatch, this);
     if (SUCCEEDED(hr))
         hr = AdapterResult(Adapter, DeviceType);
-    if (SUCCEEDED(hr) && (!BackBufferSuitsDisplay(RenderTargetFormat, AdapterFormat) ||
-                          !Supports(D3d().depthFormats, DepthStencilFormat)))
+    if (SUCCEEDED(hr) && !Supports(D3d().depthFormats, DepthStencilFormat))
         hr = D3DERR_NOTAVAILABLE;
     Log("CheckDepthStencilMatch(" + std::to_string(Adapter) + ", " +
         DeviceTypeName(DeviceType) + ", " + FormatName(AdapterFormat) + ", " +
@@ -147,20 +153,27 @@ HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hF
     HRESULT hr = EnterCall(D3dCall::CreateDevice, this);
     DeviceCreation record{
         Adapter, DeviceType, hFocusWindow, BehaviorFlags, D3DPRESENT_PARAMETERS{}, hr, "", ""};
+    Refusal refusal;
     if (pPresentationParameters == nullptr || ppReturnedDeviceInterface == nullptr) {
-        record.refusal = "no presentation parameters or no place for the device";
+        refusal = {D3DERR_INVALIDCALL, "no presentation parameters or no place for the device"};
     } else {
         record.parameters = *pPresentationParameters;
         if (SUCCEEDED(hr) && !ValidAdapter(Adapter))
-            record.refusal = "adapter " + std::to_string(Adapter) + " does not exist";
+            refusal = {D3DERR_INVALIDCALL,
+                       "adapter " + std::to_string(Adapter) + " does not exist"};
         else if (SUCCEEDED(hr) && DeviceType != D3DDEVTYPE_HAL)
-            record.refusal = "the adapter has only a HAL device";
+            refusal = {D3DERR_NOTAVAILABLE, "the adapter has only a HAL device"};
         else if (SUCCEEDED(hr))
-            record.refusal =
-                DeviceRefusal(hFocusWindow, BehaviorFlags, *pPresentationParameters);
+            refusal = ParameterRefusal(hFocusWindow, BehaviorFlags, *pPresentationParameters);
+        if (SUCCEEDED(hr) && !refusal.Refused() && !pPresentationParameters->Windowed) {
+            FitDeviceWindow(hFocusWindow, *pPresentationParameters);
+            refusal = ModeRefusal(*pPresentationParameters);
+        }
     }
-    if (!record.refusal.empty())
-        record.result = D3DERR_INVALIDCALL;
+    if (refusal.Refused()) {
+        record.result = refusal.result;
+        record.refusal = refusal.reason;
+    }
     if (SUCCEEDED(record.result)) {
         ResolvePresentParameters(hFocusWindow, *pPresentationParameters);
         const D3DDEVICE_CREATION_PARAMETERS creation{Adapter, DeviceType, hFocusWindow,

@@ -53,6 +53,7 @@ public:
 
     ULONG WINAPI AddRef() override { return TracedAddRef(); }
     ULONG WINAPI Release() override { return TracedRelease(); }
+    UINT WINAPI GetAdapterCount() override;
     UINT WINAPI GetAdapterModeCount(UINT Adapter) override;
     HRESULT WINAPI EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) override;
     HRESULT WINAPI GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override;
@@ -77,7 +78,9 @@ public:
     static constexpr DWORD StageCount = 8;
 
     // Holds the Direct3D object until its own last release. A full-screen device puts the
-    // adapter in its mode for as long as it lives.
+    // adapter in its mode for as long as it lives. The textures bound to its stages hold
+    // no reference of it: a texture released while bound leaves its stage, and its device,
+    // as the runtime does.
     DeviceModel(std::string name, Direct3DModel& d3d,
                 const D3DDEVICE_CREATION_PARAMETERS& creation,
                 const D3DPRESENT_PARAMETERS& parameters);
@@ -120,11 +123,20 @@ private:
     template <typename Arguments>
     HRESULT Plain(D3dCall call, const char* name, const Arguments& arguments);
 
+    bool HasDepthBuffer() const { return m_parameters.EnableAutoDepthStencil != FALSE; }
+    // The handle's shader, if it is one that CreateVertexShader gave and no
+    // DeleteVertexShader took back.
+    bool LiveShader(DWORD handle) const;
+
     Direct3DModel& m_d3d;
     D3DDEVICE_CREATION_PARAMETERS m_creation;
     D3DPRESENT_PARAMETERS m_parameters;
     std::array<TextureModel*, StageCount> m_stages = {};
-    DWORD m_nextShader = FirstShaderHandle;
+    bool m_inScene = false;
+    // One entry per handle ever given, from FirstShaderHandle up: true while it is live. A
+    // deleted handle is given again, the last deleted first, as Wine gives them.
+    std::vector<bool> m_shaders;
+    std::vector<DWORD> m_deletedShaders;
 };
 
 class TextureModel final : public IDirect3DTexture8, public ModelObject {
@@ -139,6 +151,7 @@ public:
 
     ULONG WINAPI AddRef() override { return TracedAddRef(); }
     ULONG WINAPI Release() override { return TracedRelease(); }
+    DWORD WINAPI GetLevelCount() override;
     HRESULT WINAPI LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                             DWORD Flags) override;
     HRESULT WINAPI UnlockRect(UINT Level) override;
@@ -147,6 +160,8 @@ private:
     void FinalRelease() override;
     // The first byte outside the texels that no longer holds its guard value, or -1.
     long FirstOverwrittenGuard() const;
+    // Checks, as a lock ends, that nothing was written where it may not be.
+    void CheckWrites() const;
 
     DeviceModel& m_device;
     UINT m_width;
@@ -158,6 +173,9 @@ private:
     // The rows at m_pitch, then as many bytes again: room for rows written at a wrong step.
     std::vector<uint8_t> m_bytes;
     bool m_locked = false;
+    // The bytes as a read-only lock found them, to see a write through it at the unlock.
+    std::vector<uint8_t> m_readOnlyBytes;
+    bool m_readOnly = false;
 };
 
 struct D3dState {
@@ -193,6 +211,14 @@ HRESULT LeaveCall(D3dCall call, HRESULT hr);
 // The adapter's display mode: the desktop's, or that of the full-screen device alive.
 D3DDISPLAYMODE CurrentDisplayMode();
 bool HasModeFormat(D3DFORMAT format);
+// A format that a display mode can have.
+bool IsDisplayFormat(D3DFORMAT format);
+// The adapter draws into a back buffer of this format on a display of that one: the same
+// format, or the same with alpha.
+bool DrawsInto(D3DFORMAT backBuffer, D3DFORMAT display);
+// The display format that a full-screen back buffer of this format puts the display in:
+// the same, without alpha.
+D3DFORMAT DisplayFormatFor(D3DFORMAT backBuffer);
 bool Supports(const std::vector<D3DFORMAT>& formats, D3DFORMAT format);
 // The bytes a texel of a texture format takes, or 0 for one the model cannot hold.
 UINT TexelBytes(D3DFORMAT format);

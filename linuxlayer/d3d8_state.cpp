@@ -10,9 +10,8 @@
 #include <algorithm>
 
 namespace layer {
-namespace {
 
-D3dSettings DefaultSettings() {
+D3dSettings DefaultD3dSettings() {
     D3dSettings settings;
     settings.adapterCount = 1;
     for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
@@ -28,7 +27,14 @@ D3dSettings DefaultSettings() {
     settings.caps.MaxTextureWidth = 2048;
     settings.caps.MaxTextureHeight = 2048;
     settings.caps.MaxTextureAspectRatio = 0;
+    settings.caps.MaxTextureBlendStages = 8;
+    settings.caps.MaxSimultaneousTextures = 8;
+    settings.caps.MaxStreamStride = 256;
     settings.caps.VertexShaderVersion = D3DVS_VERSION(1, 1);
+    settings.caps.MaxVertexShaderConst = 96; // the least that vs.1.1 has
+    settings.caps.PixelShaderVersion = D3DPS_VERSION(1, 1);
+    settings.renderTargetFormats = {D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5,
+                                    D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8};
     settings.textureFormats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5,
                                D3DFMT_A1R5G5B5};
     settings.depthFormats = {D3DFMT_D16, D3DFMT_D15S1, D3DFMT_D24X8, D3DFMT_D24S8, D3DFMT_D32};
@@ -36,9 +42,11 @@ D3dSettings DefaultSettings() {
     return settings;
 }
 
+namespace {
+
 D3dState FreshState() {
     D3dState state;
-    state.settings = DefaultSettings();
+    state.settings = DefaultD3dSettings();
     return state;
 }
 
@@ -56,7 +64,8 @@ const ModelObject* Find(const std::string& name) {
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) {
     const HRESULT hr = EnterCall(D3dCall::Direct3DCreate8, nullptr);
-    // Each SDK's runtime makes objects only for the headers it was built with.
+    // Each SDK's runtime makes objects only for the headers it was built with, as the
+    // documentation's D3D_SDK_VERSION says; Wine's makes one for any version.
     IDirect3D8* d3d = nullptr;
     if (SUCCEEDED(hr) && SDKVersion == D3D_SDK_VERSION)
         d3d = &MakeObject<Direct3DModel>("d3d");
@@ -198,6 +207,26 @@ bool HasModeFormat(D3DFORMAT format) {
                        [format](const D3DDISPLAYMODE& mode) { return mode.Format == format; });
 }
 
+bool IsDisplayFormat(D3DFORMAT format) {
+    return format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5 || format == D3DFMT_X8R8G8B8;
+}
+
+D3DFORMAT DisplayFormatFor(D3DFORMAT backBuffer) {
+    switch (backBuffer) {
+    case D3DFMT_A8R8G8B8:
+        return D3DFMT_X8R8G8B8;
+    case D3DFMT_A1R5G5B5:
+        return D3DFMT_X1R5G5B5;
+    default:
+        return backBuffer;
+    }
+}
+
+bool DrawsInto(D3DFORMAT backBuffer, D3DFORMAT display) {
+    return DisplayFormatFor(backBuffer) == display &&
+           Supports(D3d().renderTargetFormats, backBuffer);
+}
+
 bool Supports(const std::vector<D3DFORMAT>& formats, D3DFORMAT format) {
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
@@ -210,6 +239,7 @@ UINT TexelBytes(D3DFORMAT format) {
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
+    case D3DFMT_A4R4G4B4:
         return 2;
     default:
         return 0;

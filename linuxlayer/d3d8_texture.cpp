@@ -1,6 +1,7 @@
 // The model's texture: one level of texels in rows at a pitch that may be padded, locked
 // whole. Every byte beyond the texels, the rows' padding and as much again after the last
-// row, holds a guard value, so that rows written at a wrong step show at UnlockRect.
+// row, holds a guard value, so that rows written at a wrong step show at UnlockRect; and
+// the texels locked read-only are kept, so that a write through such a lock shows too.
 #include "linuxlayer/d3d8_names.h"
 #include "linuxlayer/d3d8_objects.h"
 #include "linuxlayer/event_log.h"
@@ -13,13 +14,20 @@ constexpr uint8_t Guard = 0xA5;
 // What a texel holds before anything is written into it.
 constexpr uint8_t Unwritten = 0xCD;
 
+// Rows start on 4-byte boundaries, as in Wine's d3d8 and the drivers of Windows.
+constexpr UINT RowAlignment = 4;
+
+UINT AlignedRow(UINT bytes) {
+    return (bytes + RowAlignment - 1) / RowAlignment * RowAlignment;
+}
+
 } // namespace
 
 TextureModel::TextureModel(std::string name, DeviceModel& device, UINT width, UINT height,
                            D3DFORMAT format, D3DPOOL pool)
     : ModelObject(std::move(name)), m_device(device), m_width(width), m_height(height),
       m_format(format), m_pool(pool), m_rowBytes(width * TexelBytes(format)),
-      m_pitch(m_rowBytes + static_cast<UINT>(D3d().pitchPadding)),
+      m_pitch(AlignedRow(m_rowBytes) + static_cast<UINT>(D3d().pitchPadding)),
       m_bytes(size_t{2} * m_pitch * height, Guard) {
     for (UINT y = 0; y < m_height; ++y)
         std::fill_n(m_bytes.begin() + size_t{y} * m_pitch, m_rowBytes, Unwritten);
@@ -50,21 +58,45 @@ long TextureModel::FirstOverwrittenGuard() const {
     return -1;
 }
 
+void TextureModel::CheckWrites() const {
+    const long overwritten = FirstOverwrittenGuard();
+    if (overwritten >= 0)
+        ReportModelError(Name() + " written outside its texels, at byte " +
+                         std::to_string(overwritten) + " of rows " + std::to_string(m_pitch) +
+                         " bytes apart");
+    if (m_readOnly && m_bytes != m_readOnlyBytes)
+        ReportModelError(Name() + " written through a read-only lock");
+}
+
 void TextureModel::FinalRelease() {
     if (m_locked)
         ReportModelError(Name() + " released while locked");
     m_device.Drop();
 }
 
+DWORD TextureModel::GetLevelCount() {
+    const HRESULT hr = EnterCall(D3dCall::GetLevelCount, this);
+    const DWORD levels = SUCCEEDED(hr) ? 1 : 0;
+    Log("GetLevelCount(" + Name() + ") -> " + std::to_string(levels));
+    LeaveCall(D3dCall::GetLevelCount, hr);
+    return levels;
+}
+
+// A texture of the default pool lives in video memory, which only a dynamic texture can
+// lock.
 HRESULT TextureModel::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                                DWORD Flags) {
     HRESULT hr = EnterCall(D3dCall::LockRect, this);
-    if (SUCCEEDED(hr) && (Level != 0 || pLockedRect == nullptr || pRect != nullptr || m_locked))
+    if (SUCCEEDED(hr) && (Level != 0 || pLockedRect == nullptr || pRect != nullptr ||
+                          m_locked || m_pool == D3DPOOL_DEFAULT))
         hr = D3DERR_INVALIDCALL;
     if (SUCCEEDED(hr)) {
         pLockedRect->Pitch = static_cast<INT>(m_pitch);
         pLockedRect->pBits = m_bytes.data();
         m_locked = true;
+        m_readOnly = (Flags & D3DLOCK_READONLY) != 0;
+        if (m_readOnly)
+            m_readOnlyBytes = m_bytes;
     }
     Log("LockRect(" + Name() + ", " + std::to_string(Level) + ", " + Pointer(pRect) + ", " +
         Hex(Flags) + ") -> " + Result(hr) +
@@ -72,20 +104,17 @@ HRESULT TextureModel::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RE
     return LeaveCall(D3dCall::LockRect, hr);
 }
 
-// The platform's one reason to refuse an unlock is a texture that is not locked, so even
-// an UnlockRect made to fail leaves the texture unlocked.
+// The runtime refuses to unlock a level the texture does not have, and unlocks level 0
+// whether or not it was locked; even an UnlockRect made to fail unlocks it.
 HRESULT TextureModel::UnlockRect(UINT Level) {
     HRESULT hr = EnterCall(D3dCall::UnlockRect, this);
-    const bool unlocks = Level == 0 && m_locked;
-    if (SUCCEEDED(hr) && !unlocks)
+    if (SUCCEEDED(hr) && Level != 0)
         hr = D3DERR_INVALIDCALL;
-    if (unlocks) {
+    if (Level == 0 && m_locked) {
         m_locked = false;
-        const long overwritten = FirstOverwrittenGuard();
-        if (overwritten >= 0)
-            ReportModelError(Name() + " written outside its texels, at byte " +
-                             std::to_string(overwritten) + " of rows " +
-                             std::to_string(m_pitch) + " bytes apart");
+        CheckWrites();
+        m_readOnly = false;
+        m_readOnlyBytes.clear();
     }
     Log("UnlockRect(" + Name() + ", " + std::to_string(Level) + ") -> " + Result(hr));
     return LeaveCall(D3dCall::UnlockRect, hr);

@@ -1,5 +1,6 @@
-// CreateDevice's rules, from the platform's documentation of D3DPRESENT_PARAMETERS and
-// of the behaviour flags.
+// CreateDevice's rules: what Wine's d3d8 refuses, with the result it gives, and the rules
+// of the platform's documentation of D3DPRESENT_PARAMETERS and of the behaviour flags that
+// Wine does not insist on (each says so).
 #include "linuxlayer/present_parameters.h"
 
 #include "linuxlayer/client_area.h"
@@ -14,7 +15,6 @@ namespace layer {
 namespace {
 
 constexpr UINT MaxBackBuffers = 3;
-constexpr DWORD LockableBackBuffer = 0x1; // D3DPRESENTFLAG_LOCKABLE_BACKBUFFER
 constexpr DWORD VertexProcessing = D3DCREATE_SOFTWARE_VERTEXPROCESSING |
                                    D3DCREATE_HARDWARE_VERTEXPROCESSING |
                                    D3DCREATE_MIXED_VERTEXPROCESSING;
@@ -23,98 +23,139 @@ HWND DeviceWindow(HWND focusWindow, const D3DPRESENT_PARAMETERS& parameters) {
     return parameters.hDeviceWindow != nullptr ? parameters.hDeviceWindow : focusWindow;
 }
 
-std::string VertexProcessingRefusal(DWORD behaviorFlags) {
+Refusal Invalid(std::string reason) {
+    return {D3DERR_INVALIDCALL, std::move(reason)};
+}
+
+Refusal NotAvailable(std::string reason) {
+    return {D3DERR_NOTAVAILABLE, std::move(reason)};
+}
+
+std::string ModeText(UINT width, UINT height, D3DFORMAT format) {
+    return std::to_string(width) + "x" + std::to_string(height) + " " + FormatName(format);
+}
+
+// The documentation's windows, which Wine does not insist on: a full-screen device needs
+// a focus window, and a windowed one a device window or a focus window.
+Refusal WindowRefusal(HWND focusWindow, const D3DPRESENT_PARAMETERS& p) {
+    if (!p.Windowed && !IsLiveWindow(focusWindow))
+        return Invalid("a full-screen device without a focus window");
+    if (!IsLiveWindow(DeviceWindow(focusWindow, p)))
+        return Invalid("the device window " + Handle(DeviceWindow(focusWindow, p)) +
+                       " is not a window");
+    return {};
+}
+
+// The documentation's "one of these must be specified", which Wine does not insist on.
+Refusal VertexProcessingRefusal(DWORD behaviorFlags) {
     const DWORD processing = behaviorFlags & VertexProcessing;
     if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
         processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
         processing != D3DCREATE_MIXED_VERTEXPROCESSING)
-        return "behaviour flags " + Hex(behaviorFlags) + " name no single vertex processing";
+        return Invalid("behaviour flags " + Hex(behaviorFlags) +
+                       " name no single vertex processing");
     if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
         (D3d().caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) == 0)
-        return "vertex processing in hardware on an adapter without hardware transform";
-    return "";
+        return Invalid(
+            "vertex processing in hardware on an adapter without hardware transform");
+    return {};
 }
 
-std::string SwapRefusal(const D3DPRESENT_PARAMETERS& p) {
+Refusal SwapRefusal(const D3DPRESENT_PARAMETERS& p) {
     if (p.BackBufferCount > MaxBackBuffers)
-        return std::to_string(p.BackBufferCount) + " back buffers, more than " +
-               std::to_string(MaxBackBuffers);
-    if (p.MultiSampleType != D3DMULTISAMPLE_NONE)
-        return "multisampling, which the adapter does not have";
+        return Invalid(std::to_string(p.BackBufferCount) + " back buffers, more than " +
+                       std::to_string(MaxBackBuffers));
     if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
-        return SwapEffectName(p.SwapEffect) + ", which is no swap effect";
+        return Invalid(SwapEffectName(p.SwapEffect) + ", which is no swap effect");
     const bool copies =
         p.SwapEffect == D3DSWAPEFFECT_COPY || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC;
     if (copies && p.BackBufferCount > 1)
-        return "a copying swap effect with more than one back buffer";
-    if (p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC && !p.Windowed)
-        return "COPY_VSYNC, which is for windowed devices";
-    if ((p.Flags & ~LockableBackBuffer) != 0)
-        return "presentation flags " + Hex(p.Flags);
-    return "";
+        return Invalid("a copying swap effect with more than one back buffer");
+    return {};
 }
 
-std::string WindowedRefusal(const D3DPRESENT_PARAMETERS& p) {
+// The documentation's rules for a windowed device, which Wine does not insist on: its back
+// buffer is in the desktop's format (or in the same with alpha, as CheckDeviceType allows),
+// with neither a refresh rate nor a presentation interval of its own.
+Refusal WindowedRefusal(const D3DPRESENT_PARAMETERS& p) {
     const D3DFORMAT desktop = CurrentDisplayMode().Format;
-    if (p.BackBufferFormat != desktop)
-        return "windowed back buffer in " + FormatName(p.BackBufferFormat) +
-               ", not in the desktop's " + FormatName(desktop);
+    if (!DrawsInto(p.BackBufferFormat, desktop))
+        return Invalid("windowed back buffer in " + FormatName(p.BackBufferFormat) +
+                       ", not in the desktop's " + FormatName(desktop));
     if (p.FullScreen_RefreshRateInHz != 0)
-        return "a refresh rate for a windowed device";
+        return Invalid("a refresh rate for a windowed device");
     if (p.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_DEFAULT)
-        return "a presentation interval for a windowed device";
-    return "";
+        return Invalid("a presentation interval for a windowed device");
+    return {};
 }
 
-std::string FullScreenRefusal(HWND focusWindow, const D3DPRESENT_PARAMETERS& p) {
-    if (!IsLiveWindow(focusWindow))
-        return "a full-screen device without a focus window";
-    const std::vector<D3DDISPLAYMODE>& modes = D3d().modes;
-    const auto matches = [&p](const D3DDISPLAYMODE& mode) {
-        return mode.Width == p.BackBufferWidth && mode.Height == p.BackBufferHeight &&
-               mode.Format == p.BackBufferFormat &&
-               (p.FullScreen_RefreshRateInHz == 0 ||
-                mode.RefreshRate == p.FullScreen_RefreshRateInHz);
-    };
-    if (std::none_of(modes.begin(), modes.end(), matches))
-        return "no full-screen mode " + std::to_string(p.BackBufferWidth) + "x" +
-               std::to_string(p.BackBufferHeight) + " " + FormatName(p.BackBufferFormat) +
-               " at " + std::to_string(p.FullScreen_RefreshRateInHz) + " Hz";
+// The documentation's intervals, those of the adapter's caps, which Wine does not insist on.
+Refusal FullScreenRefusal(const D3DPRESENT_PARAMETERS& p) {
     const UINT interval = p.FullScreen_PresentationInterval;
     if (interval != D3DPRESENT_INTERVAL_DEFAULT &&
         (interval & D3d().caps.PresentationIntervals) != interval)
-        return "presentation interval " + Hex(interval) + ", which the adapter does not have";
-    return "";
+        return Invalid("presentation interval " + Hex(interval) +
+                       ", which the adapter does not have");
+    return {};
 }
 
-std::string DepthRefusal(const D3DPRESENT_PARAMETERS& p) {
+Refusal DepthRefusal(const D3DPRESENT_PARAMETERS& p) {
     if (p.EnableAutoDepthStencil && !Supports(D3d().depthFormats, p.AutoDepthStencilFormat))
-        return "depth buffer in " + FormatName(p.AutoDepthStencilFormat) +
-               ", which the adapter does not have";
-    return "";
+        return Invalid("depth buffer in " + FormatName(p.AutoDepthStencilFormat) +
+                       ", which the adapter does not have");
+    if (p.MultiSampleType != D3DMULTISAMPLE_NONE)
+        return NotAvailable("multisampling, which the adapter does not have");
+    return {};
 }
 
 } // namespace
 
-std::string DeviceRefusal(HWND focusWindow, DWORD behaviorFlags,
-                          const D3DPRESENT_PARAMETERS& parameters) {
-    if (!IsLiveWindow(DeviceWindow(focusWindow, parameters)))
-        return "the device window " + Handle(DeviceWindow(focusWindow, parameters)) +
-               " is not a window";
-    for (std::string refusal :
-         {VertexProcessingRefusal(behaviorFlags), SwapRefusal(parameters),
-          parameters.Windowed ? WindowedRefusal(parameters)
-                              : FullScreenRefusal(focusWindow, parameters),
+Refusal ParameterRefusal(HWND focusWindow, DWORD behaviorFlags,
+                         const D3DPRESENT_PARAMETERS& parameters) {
+    for (Refusal refusal :
+         {WindowRefusal(focusWindow, parameters), VertexProcessingRefusal(behaviorFlags),
+          SwapRefusal(parameters),
+          parameters.Windowed ? WindowedRefusal(parameters) : FullScreenRefusal(parameters),
           DepthRefusal(parameters)}) {
-        if (!refusal.empty())
+        if (refusal.Refused())
             return refusal;
     }
-    return "";
+    return {};
+}
+
+void FitDeviceWindow(HWND focusWindow, const D3DPRESENT_PARAMETERS& p) {
+    SetWindowArea(DeviceWindow(focusWindow, p), 0, 0, static_cast<LONG>(p.BackBufferWidth),
+                  static_cast<LONG>(p.BackBufferHeight));
+}
+
+// A mode of the adapter's list, in a format the display can be switched to, in which the
+// adapter draws into the back buffer. The documentation's rules, which Wine does not insist
+// on: the back buffer's format is one that CheckDeviceType takes for the mode (Wine makes
+// an X1R5G5B5 back buffer on an R5G6B5 display), and a refresh rate one of the list's.
+Refusal ModeRefusal(const D3DPRESENT_PARAMETERS& p) {
+    const std::vector<D3DDISPLAYMODE>& modes = D3d().modes;
+    const D3DFORMAT display = DisplayFormatFor(p.BackBufferFormat);
+    const auto matches = [&p, display](const D3DDISPLAYMODE& mode) {
+        return mode.Width == p.BackBufferWidth && mode.Height == p.BackBufferHeight &&
+               mode.Format == display && DrawsInto(p.BackBufferFormat, display) &&
+               (p.FullScreen_RefreshRateInHz == 0 ||
+                mode.RefreshRate == p.FullScreen_RefreshRateInHz);
+    };
+    if (std::none_of(modes.begin(), modes.end(), matches))
+        return NotAvailable(
+            "no full-screen mode " +
+            ModeText(p.BackBufferWidth, p.BackBufferHeight, p.BackBufferFormat) + " at " +
+            std::to_string(p.FullScreen_RefreshRateInHz) + " Hz");
+    if (Supports(D3d().unreachableModeFormats, display))
+        return NotAvailable("the display cannot be switched to " + FormatName(display));
+    return {};
 }
 
 void ResolvePresentParameters(HWND focusWindow, D3DPRESENT_PARAMETERS& parameters) {
     if (parameters.BackBufferCount == 0)
         parameters.BackBufferCount = 1;
+    if (parameters.hDeviceWindow == nullptr)
+        parameters.hDeviceWindow = focusWindow;
     LONG width = 0;
     LONG height = 0;
     if (parameters.Windowed &&

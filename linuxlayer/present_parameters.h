@@ -1,5 +1,6 @@
 // Inside the Linux layer: the rules by which the model's CreateDevice accepts or refuses a
-// device configuration, and how the configuration reads in the trace.
+// device configuration, what it does to the window on the way, and how the configuration
+// reads in the trace.
 #pragma once
 
 #include <d3d8.h>
@@ -7,15 +8,28 @@
 
 namespace layer {
 
-// Why the platform would refuse to create a device with these arguments, or "" when it
-// would not: the windows, the vertex processing, and presentation parameters that name a
-// mode, format, interval, depth buffer or swap effect that the adapter does not have or
-// that does not fit the windowed flag.
-std::string DeviceRefusal(HWND focusWindow, DWORD behaviorFlags,
-                          const D3DPRESENT_PARAMETERS& parameters);
+// A refusal's result and reason; no reason, no refusal.
+struct Refusal {
+    HRESULT result = D3D_OK;
+    std::string reason;
+    bool Refused() const { return !reason.empty(); }
+};
+
+// What the runtime refuses before it touches a window: the windows, the vertex
+// processing, and presentation parameters that name a format, interval, depth buffer,
+// swap effect or sampling that the adapter does not have or that does not fit the
+// windowed flag.
+Refusal ParameterRefusal(HWND focusWindow, DWORD behaviorFlags,
+                         const D3DPRESENT_PARAMETERS& parameters);
+
+// Full screen, the runtime first gives the device window the back buffer's size at the
+// screen's corner, and keeps it so even when the display cannot then be put in the mode.
+void FitDeviceWindow(HWND focusWindow, const D3DPRESENT_PARAMETERS& parameters);
+// Why the display cannot be put in the full-screen mode the parameters name.
+Refusal ModeRefusal(const D3DPRESENT_PARAMETERS& parameters);
 
 // Fills in what CreateDevice takes for zero: a windowed back buffer of the device window's
-// client size, and one back buffer.
+// client size, one back buffer, and the focus window as the device window.
 void ResolvePresentParameters(HWND focusWindow, D3DPRESENT_PARAMETERS& parameters);
 
 // "{800x600 R5G6B5, 1 back buffer, DISCARD, hwnd:1, full screen at 0 Hz, interval

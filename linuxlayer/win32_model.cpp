@@ -254,7 +254,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     NameHandle(hWnd, "hwnd:" + std::to_string(number));
     const bool visible = (dwStyle & WS_VISIBLE) != 0;
     M().windows.push_back({hWnd, windowClass->record.lpfnWndProc, true, visible});
-    SetClientArea(hWnd, nWidth, nHeight);
+    SetWindowArea(hWnd, X, Y, nWidth, nHeight);
 
     if (visible && M().settings.activateOnCreation && !M().applicationActive) {
         M().applicationActive = true;

@@ -87,6 +87,19 @@ quarn::Size ClientArea(HWND hWnd) {
             static_cast<uint32_t>(client.bottom - client.top)};
 }
 
+// A full-screen CreateDevice gives the window the mode's size first, and leaves it so when
+// the display then cannot be put in the mode. A windowed device after it must cover the
+// window as the program made it, the whole screen: the window goes back to that place and
+// size.
+void RestoreWindow(HWND hWnd, const RECT& made) {
+    RECT now{};
+    if (!GetWindowRect(hWnd, &now) || (now.left == made.left && now.top == made.top &&
+                                       now.right == made.right && now.bottom == made.bottom)) {
+        return;
+    }
+    MoveWindow(hWnd, made.left, made.top, made.right - made.left, made.bottom - made.top, TRUE);
+}
+
 // Direct3D's own verdict on a candidate: the step that refuses it, or null.
 const char* RefusingCheck(IDirect3D8* pD3D, UINT adapter, const quarn::DeviceCandidate& c,
                           HRESULT& hr) {
@@ -186,8 +199,17 @@ bool qD3DManager::Init(HWND hWnd, HINSTANCE /*hInstance: Direct3D 8 needs only t
         return false;
     }
 
+    RECT window{};
+    const bool windowKnown = GetWindowRect(hWnd, &window) != FALSE;
     CandidateOutcome outcome;
-    for (const quarn::DeviceCandidate& candidate : candidates) {
+    for (quarn::DeviceCandidate candidate : candidates) {
+        // The window as it is now, after the full-screen attempts before.
+        if (candidate.windowed) {
+            if (windowKnown) {
+                RestoreWindow(hWnd, window);
+            }
+            candidate.backBuffer = quarn::WindowedBackBufferSize(ClientArea(hWnd), request);
+        }
         if (const char* step = RefusingCheck(state.pD3D, adapter, candidate, hr)) {
             outcome.CheckFailed(step, candidate, hr);
             continue;

@@ -27,6 +27,7 @@ enum D3DFORMAT {
     D3DFMT_R5G6B5 = 23,
     D3DFMT_X1R5G5B5 = 24,
     D3DFMT_A1R5G5B5 = 25,
+    D3DFMT_A4R4G4B4 = 26,
     D3DFMT_D32 = 71,
     D3DFMT_D15S1 = 73,
     D3DFMT_D24S8 = 75,
@@ -131,7 +132,12 @@ struct D3DCAPS8 {
     DWORD MaxTextureWidth;
     DWORD MaxTextureHeight;
     DWORD MaxTextureAspectRatio;
+    DWORD MaxTextureBlendStages;
+    DWORD MaxSimultaneousTextures;
+    DWORD MaxStreamStride;
     DWORD VertexShaderVersion;
+    DWORD MaxVertexShaderConst;
+    DWORD PixelShaderVersion;
 };
 
 #define D3DCREATE_SOFTWARE_VERTEXPROCESSING 0x00000020L
@@ -150,8 +156,16 @@ struct D3DCAPS8 {
 
 #define D3DCLEAR_TARGET 0x00000001L
 #define D3DCLEAR_ZBUFFER 0x00000002L
+#define D3DCLEAR_STENCIL 0x00000004L
+
+#define D3DLOCK_READONLY 0x00000010L
+#define D3DLOCK_NOSYSLOCK 0x00000800L
+#define D3DLOCK_NOOVERWRITE 0x00001000L
+#define D3DLOCK_DISCARD 0x00002000L
+#define D3DLOCK_NO_DIRTY_UPDATE 0x00008000L
 
 #define D3DVS_VERSION(major, minor) (0xFFFE0000 | ((major) << 8) | (minor))
+#define D3DPS_VERSION(major, minor) (0xFFFF0000 | ((major) << 8) | (minor))
 
 // Objects live as long as they have references; nobody deletes one through an interface.
 struct IUnknown {
@@ -168,6 +182,8 @@ protected:
 };
 
 struct IDirect3DBaseTexture8 : IDirect3DResource8 {
+    virtual DWORD WINAPI GetLevelCount() = 0;
+
 protected:
     ~IDirect3DBaseTexture8() = default;
 };
@@ -184,6 +200,7 @@ protected:
 struct IDirect3DDevice8;
 
 struct IDirect3D8 : IUnknown {
+    virtual UINT WINAPI GetAdapterCount() = 0;
     virtual UINT WINAPI GetAdapterModeCount(UINT Adapter) = 0;
     virtual HRESULT WINAPI EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) = 0;
     virtual HRESULT WINAPI GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) = 0;

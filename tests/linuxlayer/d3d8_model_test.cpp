@@ -1,6 +1,7 @@
 // The Direct3D 8 model refuses device configurations as the platform documents, reports
 // the misuse of its objects as model errors, and sees texels written outside a texture's
-// rows.
+// rows or through a read-only lock. (What it answers where the runtime answers too,
+// d3d8_contract/ compares with Wine's d3d8.)
 #include "linuxlayer/d3d8_model.h"
 #include "linuxlayer/model_errors.h"
 #include "linuxlayer/module_model.h"
@@ -54,18 +55,22 @@ protected:
             FreeLibrary(module);
     }
 
-    IDirect3DDevice8* Create(DWORD flags, D3DPRESENT_PARAMETERS parameters) {
-        IDirect3DDevice8* device = nullptr;
-        return SUCCEEDED(
-                   d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, flags, &parameters, &device))
-                   ? device
-                   : nullptr;
-    }
+    IDirect3DDevice8* Create(DWORD flags, D3DPRESENT_PARAMETERS parameters);
+    // A texture of a new full-screen device, which `device` then holds.
+    IDirect3DTexture8* NewTexture(UINT side, D3DFORMAT format);
 
     HMODULE module = nullptr;
     IDirect3D8* d3d = nullptr;
     HWND window = nullptr;
+    IDirect3DDevice8* device = nullptr;
 };
+
+IDirect3DDevice8* D3dModel::Create(DWORD flags, D3DPRESENT_PARAMETERS parameters) {
+    IDirect3DDevice8* created = nullptr;
+    return SUCCEEDED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, flags, &parameters, &created))
+               ? created
+               : nullptr;
+}
 
 // Valid on the default adapter; each case below changes them in one way that is not.
 D3DPRESENT_PARAMETERS FullScreen() {
@@ -82,6 +87,14 @@ D3DPRESENT_PARAMETERS FullScreen() {
     return p;
 }
 
+IDirect3DTexture8* D3dModel::NewTexture(UINT side, D3DFORMAT format) {
+    device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    IDirect3DTexture8* texture = nullptr;
+    if (device != nullptr)
+        device->CreateTexture(side, side, 1, 0, format, D3DPOOL_MANAGED, &texture);
+    return texture;
+}
+
 // On the device window, of its client size, in step with the retrace.
 D3DPRESENT_PARAMETERS Windowed() {
     D3DPRESENT_PARAMETERS p{};
@@ -95,80 +108,83 @@ struct Refusal {
     const char* name;
     D3DPRESENT_PARAMETERS parameters;
     DWORD flags;
+    HRESULT result;
     std::string reason;
 };
 
 Refusal Refused(const char* name, D3DPRESENT_PARAMETERS base,
-                const std::function<void(D3DPRESENT_PARAMETERS&)>& change, std::string reason,
-                DWORD flags = D3DCREATE_HARDWARE_VERTEXPROCESSING) {
+                const std::function<void(D3DPRESENT_PARAMETERS&)>& change, HRESULT result,
+                std::string reason, DWORD flags = D3DCREATE_HARDWARE_VERTEXPROCESSING) {
     change(base);
-    return {name, base, flags, std::move(reason)};
+    return {name, base, flags, result, std::move(reason)};
 }
 
 class DeviceRefusal : public D3dModel, public testing::WithParamInterface<Refusal> {};
 
-TEST_P(DeviceRefusal, IsAnInvalidCallWithItsReason) {
+TEST_P(DeviceRefusal, HasItsResultAndReason) {
     const Refusal& refusal = GetParam();
     EXPECT_EQ(Create(refusal.flags, refusal.parameters), nullptr);
     ASSERT_EQ(layer::DeviceCreations().size(), 1u);
-    EXPECT_EQ(layer::DeviceCreations().front().result, D3DERR_INVALIDCALL);
+    EXPECT_EQ(layer::DeviceCreations().front().result, refusal.result);
     EXPECT_THAT(layer::DeviceCreations().front().refusal, HasSubstr(refusal.reason));
 }
+
+constexpr HRESULT Invalid = D3DERR_INVALIDCALL;
+constexpr HRESULT NotAvailable = D3DERR_NOTAVAILABLE;
 
 const auto Same = [](D3DPRESENT_PARAMETERS&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     CreateDevice, DeviceRefusal,
     testing::Values(
-        Refused("NoVertexProcessing", FullScreen(), Same, "no single vertex processing", 0),
-        Refused("TwoVertexProcessings", FullScreen(), Same, "no single vertex processing",
+        Refused("NoVertexProcessing", FullScreen(), Same, Invalid,
+                "no single vertex processing", 0),
+        Refused("TwoVertexProcessings", FullScreen(), Same, Invalid,
+                "no single vertex processing",
                 D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_SOFTWARE_VERTEXPROCESSING),
         Refused(
-            "FourBackBuffers", FullScreen(), [](auto& p) { p.BackBufferCount = 4; },
+            "FourBackBuffers", FullScreen(), [](auto& p) { p.BackBufferCount = 4; }, Invalid,
             "more than 3"),
         Refused(
             "CopyingTwoBackBuffers", FullScreen(),
-            [](auto& p) { p.SwapEffect = D3DSWAPEFFECT_COPY; }, "more than one back buffer"),
+            [](auto& p) { p.SwapEffect = D3DSWAPEFFECT_COPY; }, Invalid,
+            "more than one back buffer"),
         Refused(
-            "FullScreenCopyVsync", FullScreen(),
-            [](auto& p) {
-                p.SwapEffect = D3DSWAPEFFECT_COPY_VSYNC;
-                p.BackBufferCount = 1;
-            },
-            "for windowed devices"),
-        Refused(
-            "NoSuchMode", FullScreen(), [](auto& p) { p.BackBufferWidth = 641; },
+            "NoSuchMode", FullScreen(), [](auto& p) { p.BackBufferWidth = 641; }, NotAvailable,
             "no full-screen mode 641x480"),
         Refused(
             "NoSuchModeFormat", FullScreen(),
-            [](auto& p) { p.BackBufferFormat = D3DFMT_A8R8G8B8; }, "no full-screen mode"),
+            [](auto& p) { p.BackBufferFormat = D3DFMT_X1R5G5B5; }, NotAvailable,
+            "no full-screen mode"),
         Refused(
             "NoSuchRefreshRate", FullScreen(),
-            [](auto& p) { p.FullScreen_RefreshRateInHz = 75; }, "at 75 Hz"),
+            [](auto& p) { p.FullScreen_RefreshRateInHz = 75; }, NotAvailable, "at 75 Hz"),
         Refused(
             "NoSuchInterval", FullScreen(),
-            [](auto& p) { p.FullScreen_PresentationInterval = 2; }, "interval 0x2"),
+            [](auto& p) { p.FullScreen_PresentationInterval = 2; }, Invalid, "interval 0x2"),
         Refused(
             "NoSuchDepthFormat", FullScreen(),
-            [](auto& p) { p.AutoDepthStencilFormat = D3DFMT_D24X4S4; }, "depth buffer"),
+            [](auto& p) { p.AutoDepthStencilFormat = D3DFMT_D24X4S4; }, Invalid,
+            "depth buffer"),
         Refused(
             "WindowedInAnotherFormat", Windowed(),
-            [](auto& p) { p.BackBufferFormat = D3DFMT_R5G6B5; }, "not in the desktop's"),
+            [](auto& p) { p.BackBufferFormat = D3DFMT_R5G6B5; }, Invalid,
+            "not in the desktop's"),
         Refused(
             "WindowedWithARefreshRate", Windowed(),
-            [](auto& p) { p.FullScreen_RefreshRateInHz = 60; }, "refresh rate"),
+            [](auto& p) { p.FullScreen_RefreshRateInHz = 60; }, Invalid, "refresh rate"),
         Refused(
             "WindowedWithAnInterval", Windowed(),
             [](auto& p) { p.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE; },
-            "presentation interval"),
+            Invalid, "presentation interval"),
         Refused(
             "NoWindow", Windowed(),
-            [](auto& p) { p.hDeviceWindow = reinterpret_cast<HWND>(0x1234); },
+            [](auto& p) { p.hDeviceWindow = reinterpret_cast<HWND>(0x1234); }, Invalid,
             "is not a window")),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST_F(D3dModel, AWindowedDeviceWithoutASizeTakesTheClientArea) {
-    IDirect3DDevice8* device = Create(D3DCREATE_SOFTWARE_VERTEXPROCESSING, Windowed());
+    device = Create(D3DCREATE_SOFTWARE_VERTEXPROCESSING, Windowed());
     ASSERT_NE(device, nullptr);
     D3DDISPLAYMODE mode{};
     ASSERT_EQ(device->GetDisplayMode(&mode), D3D_OK);
@@ -178,7 +194,7 @@ TEST_F(D3dModel, AWindowedDeviceWithoutASizeTakesTheClientArea) {
 }
 
 TEST_F(D3dModel, UsingOrReleasingAnObjectAfterItsLastReferenceIsAModelError) {
-    IDirect3DDevice8* device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->Release(), 0u);
     EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_INVALIDCALL);
@@ -189,11 +205,8 @@ TEST_F(D3dModel, UsingOrReleasingAnObjectAfterItsLastReferenceIsAModelError) {
 }
 
 TEST_F(D3dModel, ALockedTextureMayBeNeitherBoundNorReleased) {
-    IDirect3DDevice8* device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
-    ASSERT_NE(device, nullptr);
-    IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
-              D3D_OK);
+    IDirect3DTexture8* texture = NewTexture(4, D3DFMT_A8R8G8B8);
+    ASSERT_NE(texture, nullptr);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     EXPECT_EQ(device->SetTexture(0, texture), D3DERR_INVALIDCALL);
@@ -206,11 +219,8 @@ TEST_F(D3dModel, ALockedTextureMayBeNeitherBoundNorReleased) {
 
 TEST_F(D3dModel, BytesWrittenBesideTheTexelsAreAModelError) {
     layer::D3d().pitchPadding = 8;
-    IDirect3DDevice8* device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
-    ASSERT_NE(device, nullptr);
-    IDirect3DTexture8* texture = nullptr;
-    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture),
-              D3D_OK);
+    IDirect3DTexture8* texture = NewTexture(2, D3DFMT_R5G6B5);
+    ASSERT_NE(texture, nullptr);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     EXPECT_EQ(locked.Pitch, 12);
@@ -221,6 +231,24 @@ TEST_F(D3dModel, BytesWrittenBesideTheTexelsAreAModelError) {
     EXPECT_THAT(layer::ModelErrors(),
                 ElementsAre("texture:1 written outside its texels, at byte 4 of rows 12 bytes "
                             "apart"));
+}
+
+// Reading through a read-only lock is as good as any; writing is a model error.
+TEST_F(D3dModel, WritingThroughAReadOnlyLockIsAModelError) {
+    IDirect3DTexture8* texture = NewTexture(2, D3DFMT_R5G6B5);
+    ASSERT_NE(texture, nullptr);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const uint8_t first = static_cast<const uint8_t*>(locked.pBits)[0];
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    static_cast<uint8_t*>(locked.pBits)[0] = static_cast<uint8_t>(first + 1);
+    EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
+    texture->Release();
+    device->Release();
+    EXPECT_THAT(layer::ModelErrors(),
+                ElementsAre("texture:1 written through a read-only lock"));
 }
 
 TEST_F(D3dModel, D3d8UnloadedUnderItsObjectsIsAModelError) {

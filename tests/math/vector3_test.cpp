@@ -32,6 +32,16 @@ const NormalizeCase NormalizeCases[] = {
     {"ShortButAboveThreshold", {0.001f, 0, 0}, {1, 0, 0}, 1e-6f},
     {"SquaredLengthJustAboveThreshold", {-1.1e-5f, 0, 0}, {-1, 0, 0}, 1e-6f},
     {"SquaredLengthJustBelowThreshold", {0, 9e-6f, 0}, {0, 0, 0}, 0},
+    // The thresholds themselves (ThresholdCasesSitWhereTheirNamesSay): a squared length of
+    // exactly 1e-10 is zero, the float after it is not; of the squared lengths next to 1,
+    // the last within 1e-5 of it passes through, the first beyond is rescaled.
+    {"SquaredLengthExactlyAtThreshold", {1e-5f, 3e-9f, 0}, {0, 0, 0}, 0},
+    {"SquaredLengthOneStepAboveThreshold", {1e-5f, 4e-9f, 0}, {1, 4e-4f, 0}, 1e-6f},
+    {"SquaredLengthLastStepWithinUnitTolerance",
+     {1.0000049f, 3.5e-4f, 0},
+     {1.0000049f, 3.5e-4f, 0},
+     0},
+    {"SquaredLengthFirstStepBeyondUnitTolerance", {1.000005f, 0, 0}, {1, 0, 0}, 1e-6f},
     {"Length1e_6", {1e-6f, 0, 0}, {0, 0, 0}, 0},
     {"NegativeTiny", {-1e-6f, 0, -1e-7f}, {0, 0, 0}, 0},
     {"Zero", {0, 0, 0}, {0, 0, 0}, 0},
@@ -60,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(Vec3Normalize, Vec3NormalizeCases, testing::ValuesIn(No
                          [](const testing::TestParamInfo<NormalizeCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(Vec3Normalize, ThresholdCasesSitWhereTheirNamesSay) {
+    const auto lengthSq = [](const char* name) {
+        for (const NormalizeCase& c : NormalizeCases) {
+            if (std::string(c.name) == name)
+                return Vec3LengthSq(&c.in);
+        }
+        return NaN;
+    };
+    EXPECT_EQ(lengthSq("SquaredLengthExactlyAtThreshold"), 1e-10f);
+    EXPECT_EQ(lengthSq("SquaredLengthOneStepAboveThreshold"), std::nextafter(1e-10f, 1.0f));
+    const float lastWithin = lengthSq("SquaredLengthLastStepWithinUnitTolerance");
+    EXPECT_LE(lastWithin - 1.0f, 1e-5f);
+    EXPECT_GT(std::nextafter(lastWithin, 2.0f) - 1.0f, 1e-5f);
+    EXPECT_EQ(lengthSq("SquaredLengthFirstStepBeyondUnitTolerance"),
+              std::nextafter(lastWithin, 2.0f));
+}
 
 TEST(Vec3Normalize, UnitVectorInPlaceIsNotWritten) {
     // Stores into the read-only copy would fault. The second vector's squared length is

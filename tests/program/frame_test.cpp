@@ -220,6 +220,27 @@ TEST(Frame, TheSquaresTextureHoldsTheImageOfTextureBmp) {
         ElementsAre("texture:1 4x2 " + std::to_string(D3DFMT_A8R8G8B8) + " {" + texels + "}"));
 }
 
+// The texture stays bound when unbinding fails; released all the same, it lets the device
+// go, as on the runtime: the engine's one line, and nothing left at exit.
+TEST(Scene, AFailingUnbindAtShutdownLeavesNothingBehind) {
+    const ProgramRun run = RunProgram({
+        .setUp =
+            [] {
+                layer::OnCall(D3dCall::DeleteVertexShader, [] {
+                    layer::SetEveryResult(D3dCall::SetTexture, D3DERR_INVALIDCALL);
+                });
+            },
+        .beforeTurn = EscapeAt(2),
+    });
+
+    EXPECT_THAT(run.EngineLog(),
+                ElementsAre("qD3DTextureManager::UnbindTexture: SetTexture failed: 0x8876086C "
+                            "D3DERR_INVALIDCALL\n"));
+    EXPECT_THAT(run.From("Release(texture:1)", 4),
+                ElementsAreArray(Joined({"Release(texture:1) -> 0"}, EngineShutdown)));
+    EXPECT_EQ(run.winMainResult, 0);
+}
+
 class SceneShutdown : public testing::TestWithParam<HRESULT> {};
 
 // VS_Shutdown called once more after WinMain, with a new device and texture on a new

@@ -154,5 +154,33 @@ TEST(DescribeCandidate, NamesModeFormatsAndVertexProcessing) {
               "windowed 1024x768 X8R8G8B8, depth none, mixed vertex processing");
 }
 
+// Every format a candidate can have: the display formats of each colour depth, the
+// desktop's that a windowed candidate takes (whatever the runtime reports, one the engine
+// has no name for too) and every depth format.
+TEST(DescribeCandidate, NamesEveryFormatTheLogCanShow) {
+    const std::pair<Format, const char*> names[] = {
+        {Format::R8G8B8, "R8G8B8"},
+        {Format::A8R8G8B8, "A8R8G8B8"},
+        {Format::X8R8G8B8, "X8R8G8B8"},
+        {Format::R5G6B5, "R5G6B5"},
+        {Format::X1R5G5B5, "X1R5G5B5"},
+        {Format::A1R5G5B5, "A1R5G5B5"},
+        {Format::D32, "D32"},
+        {Format::D15S1, "D15S1"},
+        {Format::D24S8, "D24S8"},
+        {Format::D24X8, "D24X8"},
+        {Format::D24X4S4, "D24X4S4"},
+        {Format::D16, "D16"},
+        {static_cast<Format>(26), "unknown"}, // A4R4G4B4, no format of the engine's
+    };
+    for (const auto& [format, name] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_STREQ(FormatName(format), name);
+    }
+    EXPECT_EQ(DescribeCandidate(Candidate(true, {640, 480}, Format::A8R8G8B8, Format::D24X4S4,
+                                          kSoftwareVertexProcessing)),
+              "windowed 640x480 A8R8G8B8, depth D24X4S4, software vertex processing");
+}
+
 } // namespace
 } // namespace quarn

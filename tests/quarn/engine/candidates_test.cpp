@@ -116,6 +116,24 @@ TEST_F(Candidates, AllFailingToCreateEndsWithTheLastFailureLogged) {
     EXPECT_EQ(layer::D3d8Loads(), 0);
 }
 
+// A full-screen CreateDevice fits the window to the mode before it finds that the display
+// cannot be put in it, as the runtime does: the windowed device after it covers the whole
+// window all the same, the window as big again as the program made it.
+TEST_F(Candidates, TheWindowedFallbackCoversTheWindowThatAFullScreenAttemptShrank) {
+    layer::D3d().unreachableModeFormats = {D3DFMT_R5G6B5};
+    ASSERT_TRUE(InitDevice(window, Accept));
+
+    ASSERT_EQ(layer::DeviceCreations().size(), 7u);
+    EXPECT_EQ(layer::DeviceCreations().front().result, D3DERR_NOTAVAILABLE);
+    EXPECT_EQ(CreationsTried().back(),
+              Candidate(true, 1024, 768, D3DFMT_X8R8G8B8, D3DFMT_D16, Hardware));
+    RECT area{};
+    ASSERT_TRUE(GetWindowRect(window, &area));
+    EXPECT_EQ(std::vector<LONG>({area.left, area.top, area.right, area.bottom}),
+              std::vector<LONG>({0, 0, 1024, 768}));
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
 // Each candidate's CheckDeviceType asks what CreateDevice would be asked: a windowed
 // candidate is checked as windowed, in the desktop's format.
 TEST_F(Candidates, AreCheckedAsTheyWouldBeCreated) {
@@ -170,29 +188,42 @@ struct RefusingCheck {
     std::string step;
     // The checks a candidate goes through before and at the refusing one.
     int checksPerCandidate;
+    HRESULT result;
+    std::string resultText;
 };
 
 class CandidateCheck : public Candidates, public testing::WithParamInterface<RefusingCheck> {};
 
+// Whatever the check's failure, not only D3DERR_NOTAVAILABLE.
 TEST_P(CandidateCheck, RefusingEveryCandidateEndsInitWithItsName) {
-    layer::SetEveryResult(GetParam().check, D3DERR_NOTAVAILABLE);
+    layer::SetEveryResult(GetParam().check, GetParam().result);
     EXPECT_FALSE(InitDevice(window, Accept));
 
     EXPECT_THAT(asked, IsEmpty());
     EXPECT_THAT(layer::DeviceCreations(), IsEmpty());
     EXPECT_EQ(layer::Checks().size(), EveryCandidate.size() * GetParam().checksPerCandidate);
     EXPECT_THAT(LogLines(), ElementsAre("qD3DManager::Init: " + GetParam().step + " refused " +
-                                        LastCandidate + ": 0x8876086A D3DERR_NOTAVAILABLE\n"));
+                                        LastCandidate + ": " + GetParam().resultText + "\n"));
     EXPECT_THAT(layer::LiveObjects(), IsEmpty());
 }
 
+const std::string NotAvailable = "0x8876086A D3DERR_NOTAVAILABLE";
+
 INSTANTIATE_TEST_SUITE_P(
     Init, CandidateCheck,
-    testing::Values(RefusingCheck{"DeviceType", D3dCall::CheckDeviceType, "CheckDeviceType", 1},
-                    RefusingCheck{"DepthFormat", D3dCall::CheckDeviceFormat,
-                                  "CheckDeviceFormat of the depth buffer", 2},
-                    RefusingCheck{"DepthMatch", D3dCall::CheckDepthStencilMatch,
-                                  "CheckDepthStencilMatch", 3}),
+    testing::Values(
+        RefusingCheck{"DeviceType", D3dCall::CheckDeviceType, "CheckDeviceType", 1,
+                      D3DERR_NOTAVAILABLE, NotAvailable},
+        RefusingCheck{"DeviceTypeInvalidCall", D3dCall::CheckDeviceType, "CheckDeviceType", 1,
+                      D3DERR_INVALIDCALL, "0x8876086C D3DERR_INVALIDCALL"},
+        RefusingCheck{"DepthFormat", D3dCall::CheckDeviceFormat,
+                      "CheckDeviceFormat of the depth buffer", 2, D3DERR_NOTAVAILABLE,
+                      NotAvailable},
+        RefusingCheck{"DepthFormatOutOfVideoMemory", D3dCall::CheckDeviceFormat,
+                      "CheckDeviceFormat of the depth buffer", 2, D3DERR_OUTOFVIDEOMEMORY,
+                      "0x8876017C D3DERR_OUTOFVIDEOMEMORY"},
+        RefusingCheck{"DepthMatch", D3dCall::CheckDepthStencilMatch, "CheckDepthStencilMatch",
+                      3, D3DERR_NOTAVAILABLE, NotAvailable}),
     [](const testing::TestParamInfo<RefusingCheck>& info) { return info.param.name; });
 
 // Of the ways the candidates ran out, the log names the one that got furthest: a failed
@@ -246,6 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
                                     RefuseWindowedChecks();
                                 },
                                 AcceptAll, LastFullScreenNotCreated},
+                    // The display cannot be put in the mode the adapter lists: the runtime
+                    // says so, D3DERR_NOTAVAILABLE.
+                    MixedEnding{
+                        "ModeUnreachableThenChecksFailed",
+                        [] {
+                            layer::D3d().unreachableModeFormats = {D3DFMT_R5G6B5};
+                            RefuseWindowedChecks();
+                        },
+                        AcceptAll,
+                        "qD3DManager::Init: CreateDevice failed for full-screen 800x600 "
+                        "R5G6B5, depth D15S1, software vertex processing: 0x8876086A "
+                        "D3DERR_NOTAVAILABLE\n"},
                     // The adapter lists its 640x480 mode first; the modes after it still count.
                     MixedEnding{"NotCreatedAfterAModeCouldNotBeListed",
                                 [] {

@@ -107,6 +107,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "D3DERR_INVALIDCALL\n"}),
     [](const testing::TestParamInfo<FailingStep>& info) { return info.param.name; });
 
+// Depth bits 0: no depth format is checked and the device has no depth buffer, so that, as
+// on the runtime, it clears its target but no depth buffer; its frames present all the same.
+TEST_F(EngineTest, InitWithoutADepthBufferMakesADeviceThatHasNone) {
+    ASSERT_TRUE(manager.Init(window, nullptr, 800, 600, 16, 0, 0, false, false, nullptr));
+
+    ASSERT_EQ(layer::DeviceCreations().size(), 1u);
+    const D3DPRESENT_PARAMETERS& p = layer::DeviceCreations().front().parameters;
+    EXPECT_FALSE(p.EnableAutoDepthStencil);
+    EXPECT_FALSE(p.Windowed);
+    for (const layer::CheckRecord& check : layer::Checks())
+        EXPECT_EQ(check.call, layer::D3dCall::CheckDeviceType);
+    EXPECT_EQ(pDev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000032, 1.0f, 0), D3D_OK);
+    EXPECT_EQ(pDev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000032, 1.0f, 0),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(pDev->BeginScene(), D3D_OK);
+    EXPECT_EQ(pDev->EndScene(), D3D_OK);
+    EXPECT_EQ(pDev->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_TRUE(manager.Shutdown());
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
 TEST_F(EngineTest, InitRefusesColourAndDepthBitsItOffersNoDeviceFor) {
     EXPECT_FALSE(manager.Init(window, nullptr, 800, 600, 24, 16, 0, false, false, nullptr));
 

@@ -67,6 +67,20 @@ TEST_F(Shutdown, WithATextureLeftKeepsTheDeviceAndD3d8AndSaysSo) {
     EXPECT_THAT(layer::LiveObjects(), IsEmpty());
 }
 
+// Binding holds no reference: a texture released while still bound lets its device go,
+// and Shutdown finds nothing left, as on the runtime.
+TEST_F(Shutdown, AfterATextureWasReleasedWhileBoundReleasesEverything) {
+    const uint16_t handle = LoadPicture(1, {0xFF102030});
+    ASSERT_TRUE(textures.BindTexture(handle, 0));
+    textures.ReleaseTextureHandles();
+    EXPECT_EQ(layer::BoundTexture("device:1", 0), "texture:1");
+    EXPECT_TRUE(manager.Shutdown());
+
+    EXPECT_THAT(LogLines(), IsEmpty());
+    EXPECT_THAT(layer::LiveObjects(), IsEmpty());
+    EXPECT_EQ(layer::D3d8Loads(), 0);
+}
+
 TEST_F(Shutdown, WithTheDirect3DObjectHeldElsewhereKeepsD3d8AndSaysSo) {
     ASSERT_TRUE(InitDevice(window));
     IDirect3D8* d3d = nullptr;

@@ -95,6 +95,7 @@ TEST_P(TextureUpload, WritesEachTexelInTheFormatAtTheLockedPitch) {
     layer::D3d().textureFormats = {upload.format};
     layer::D3d().pitchPadding = upload.pitchPadding;
     layer::D3d().caps.TextureCaps = 0; // any size: the picture keeps its 3 x 2
+    const size_t first = layer::Events().size();
     ASSERT_EQ(LoadPicture(3, Picture), 0);
 
     const layer::TextureRecord texture = layer::Texture("texture:1");
@@ -103,6 +104,15 @@ TEST_P(TextureUpload, WritesEachTexelInTheFormatAtTheLockedPitch) {
     EXPECT_EQ(texture.format, upload.format);
     EXPECT_EQ(texture.pool, D3DPOOL_MANAGED);
     EXPECT_EQ(texture.texels, upload.texels);
+    // A plain lock, to be written through: not read-only (a write through that is a model
+    // error), nor any flag that asks the runtime for more than a managed texture gives.
+    std::vector<std::string> locks;
+    for (size_t i = first; i < layer::Events().size(); ++i) {
+        const std::string& line = layer::Events()[i];
+        if (line.rfind("LockRect(", 0) == 0)
+            locks.push_back(line.substr(0, line.find(" ->")));
+    }
+    EXPECT_THAT(locks, ElementsAre("LockRect(texture:1, 0, null, 0x0)"));
 }
 
 const std::vector<uint32_t> R5G6B5 = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x0000, 0x07FF};
@@ -174,7 +184,8 @@ TEST_F(EngineTest, TheFormatIsCheckedOnTheDevicesAdapterInItsDisplayMode) {
 struct Caps {
     const char* name;
     DWORD textureCaps;
-    DWORD maxSide;
+    DWORD maxWidth;
+    DWORD maxHeight;
     DWORD maxAspectRatio;
     UINT width;
     UINT height;
@@ -185,23 +196,25 @@ class TextureSize : public EngineTest, public testing::WithParamInterface<Caps> 
 // The 3 x 2 picture at the size that each of the device's texture capabilities allows.
 TEST_P(TextureSize, IsWhatTheDevicesCapsAllow) {
     layer::D3d().caps.TextureCaps = GetParam().textureCaps;
-    layer::D3d().caps.MaxTextureWidth = GetParam().maxSide;
-    layer::D3d().caps.MaxTextureHeight = GetParam().maxSide;
+    layer::D3d().caps.MaxTextureWidth = GetParam().maxWidth;
+    layer::D3d().caps.MaxTextureHeight = GetParam().maxHeight;
     layer::D3d().caps.MaxTextureAspectRatio = GetParam().maxAspectRatio;
     ASSERT_EQ(LoadPicture(3, Picture), 0);
     EXPECT_EQ(layer::Texture("texture:1").width, GetParam().width);
     EXPECT_EQ(layer::Texture("texture:1").height, GetParam().height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Textures, TextureSize,
-                         testing::Values(Caps{"AnySize", 0, 0, 0, 3, 2},
-                                         Caps{"PowersOfTwo", D3DPTEXTURECAPS_POW2, 0, 0, 4, 2},
-                                         Caps{"Square", D3DPTEXTURECAPS_SQUAREONLY, 0, 0, 3, 3},
-                                         Caps{"AtMostTwoTexelsASide", 0, 2, 0, 2, 2},
-                                         Caps{"AtMostOneToOne", 0, 0, 1, 2, 2}),
-                         [](const testing::TestParamInfo<Caps>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Textures, TextureSize,
+    testing::Values(Caps{"AnySize", 0, 0, 0, 0, 3, 2},
+                    Caps{"PowersOfTwo", D3DPTEXTURECAPS_POW2, 0, 0, 0, 4, 2},
+                    Caps{"Square", D3DPTEXTURECAPS_SQUAREONLY, 0, 0, 0, 3, 3},
+                    Caps{"AtMostTwoTexelsASide", 0, 2, 2, 0, 2, 2},
+                    // Each side within its own maximum.
+                    Caps{"AtMostTwoTexelsWide", 0, 2, 4, 0, 2, 2},
+                    Caps{"AtMostOneTexelHigh", 0, 4, 1, 0, 3, 1},
+                    Caps{"AtMostOneToOne", 0, 0, 0, 1, 2, 2}),
+    [](const testing::TestParamInfo<Caps>& info) { return info.param.name; });
 
 // Rows or columns of one colour each, the edge ones unlike their neighbours: resampled to
 // the caps, the edges keep their colours exactly, with nothing from beyond the image. The

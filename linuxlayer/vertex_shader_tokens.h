@@ -1,0 +1,14 @@
+// Inside the Linux layer: which vertex shader functions the model's device takes, as
+// Wine's d3d8 takes them: a vs.1.0 or vs.1.1 version token, then instructions of those
+// versions and comments, up to the end token.
+#pragma once
+
+#include <string>
+#include <windows.h>
+
+namespace layer {
+
+// Why the device refuses the function, or "" when it takes it.
+std::string VertexShaderRefusal(const DWORD* function);
+
+} // namespace layer
