@@ -52,6 +52,10 @@ size_t PeakBytes() {
     return static_cast<size_t>(peakBytes - startBytes);
 }
 
+size_t HeldBytes() {
+    return static_cast<size_t>(heldBytes - startBytes);
+}
+
 } // namespace allocation_counter
 
 #if defined(__has_feature)

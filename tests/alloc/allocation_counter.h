@@ -14,5 +14,7 @@ long Stop();
 // The most bytes that the heap held at any moment between Start and Stop beyond what it
 // held at Start.
 size_t PeakBytes();
+// The bytes that the heap holds now beyond what it held at Start.
+size_t HeldBytes();
 
 } // namespace allocation_counter

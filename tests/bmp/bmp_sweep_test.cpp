@@ -2,7 +2,8 @@
 // one it has always made. Each variant's images, at every size, fold into one fingerprint,
 // recorded from the reader whose output the valid corpus and the end-to-end pictures had
 // confirmed: a change that moves any pixel changes it. The same pictures stored top-down
-// give the same fingerprint.
+// give the same fingerprint, and so does reading the files in the smallest pieces that a
+// source can ask for, a row or an RLE step at a time.
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/bmp/sample_files.h"
 
@@ -135,8 +136,9 @@ bool ReadsTopDown(const Variant& variant) {
            file.compression != bmptest::kBiRle4;
 }
 
-// The fingerprint of every size of the variant in one row order, or 0 after a failure.
-uint64_t SweepFingerprint(const Variant& variant, bool topDown) {
+// The fingerprint of every size of the variant in one row order, read in pieces of the
+// capacity, or 0 after a failure.
+uint64_t SweepFingerprint(const Variant& variant, bool topDown, size_t capacity) {
     uint64_t fingerprint = 0;
     uint32_t seed = 1;
     for (const Size& size : kSizes) {
@@ -146,7 +148,9 @@ uint64_t SweepFingerprint(const Variant& variant, bool topDown) {
             variant.change(file);
         quarn::Image image;
         std::string reason;
-        if (!quarn::DecodeBmp(bmptest::WriteBmp(file), image, reason)) {
+        const std::vector<uint8_t> bytes = bmptest::WriteBmp(file);
+        quarn::SpanSource source(bytes, capacity);
+        if (!quarn::DecodeBmp(source, image, reason)) {
             ADD_FAILURE() << size.width << " x " << size.height << " refused: " << reason;
             return 0;
         }
@@ -160,9 +164,14 @@ class BmpSweep : public testing::TestWithParam<Variant> {};
 
 TEST_P(BmpSweep, EveryPixelIsAsRecorded) {
     const Variant& variant = GetParam();
-    EXPECT_EQ(SweepFingerprint(variant, false), variant.fingerprint) << "bottom-up";
-    if (ReadsTopDown(variant)) {
-        EXPECT_EQ(SweepFingerprint(variant, true), variant.fingerprint) << "top-down";
+    for (const size_t capacity : {SIZE_MAX, size_t{1}}) {
+        SCOPED_TRACE(capacity == 1 ? "in pieces" : "whole");
+        EXPECT_EQ(SweepFingerprint(variant, false, capacity), variant.fingerprint)
+            << "bottom-up";
+        if (ReadsTopDown(variant)) {
+            EXPECT_EQ(SweepFingerprint(variant, true, capacity), variant.fingerprint)
+                << "top-down";
+        }
     }
 }
 
