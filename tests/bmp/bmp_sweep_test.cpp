@@ -2,8 +2,8 @@
 // one it has always made. Each variant's images, at every size, fold into one fingerprint,
 // recorded from the reader whose output the valid corpus and the end-to-end pictures had
 // confirmed: a change that moves any pixel changes it. The same pictures stored top-down
-// give the same fingerprint, and so does reading the files in the smallest pieces that a
-// source can ask for, a row or an RLE step at a time.
+// give the same fingerprint, and so does reading the files in pieces: the smallest that a
+// source can ask for, a row or an RLE step at a time, and pieces of a few rows.
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/bmp/sample_files.h"
 
@@ -20,11 +20,11 @@ struct Size {
     uint32_t width;
     uint32_t height;
 };
-// Widths that end a row on every bit and byte of a 4-byte word at each depth, and heights
-// of one row up to a few.
-constexpr Size kSizes[] = {{1, 1},  {2, 3},  {3, 2},   {4, 4},  {5, 3},  {7, 2},
-                           {8, 5},  {9, 3},  {13, 4},  {16, 2}, {17, 3}, {31, 2},
-                           {33, 5}, {64, 4}, {100, 3}, {257, 2}};
+// Widths that end a row on every bit and byte of a 4-byte word at each depth, heights of
+// one row up to a few, and one image whose rows and RLE stream fill many pieces.
+constexpr Size kSizes[] = {{1, 1},  {2, 3},  {3, 2},   {4, 4},   {5, 3},   {7, 2},
+                           {8, 5},  {9, 3},  {13, 4},  {16, 2},  {17, 3},  {31, 2},
+                           {33, 5}, {64, 4}, {100, 3}, {257, 2}, {600, 30}};
 
 struct Variant {
     const char* name;
@@ -59,72 +59,72 @@ std::function<void(BmpFile&)> Core() {
 }
 
 const Variant kVariants[] = {
-    {"bgr24", Layout::Bgr24, {}, {}, 0x557B14606B5BF146},
-    {"bgr24_core", Layout::Bgr24, Core(), {}, 0x557B14606B5BF146},
-    {"bgra32", Layout::Bgra32, {}, {}, 0x7010093E1151481D},
-    {"bgra32_alpha_unused", Layout::Bgra32, NoAlpha(4, 0x00), {}, 0x557B14606B5BF146},
+    {"bgr24", Layout::Bgr24, {}, {}, 0x79A57503AE4F96C7},
+    {"bgr24_core", Layout::Bgr24, Core(), {}, 0x79A57503AE4F96C7},
+    {"bgra32", Layout::Bgra32, {}, {}, 0xC35D84D6C8EEE9EC},
+    {"bgra32_alpha_unused", Layout::Bgra32, NoAlpha(4, 0x00), {}, 0x79A57503AE4F96C7},
     {"bgra32_v5_bitfields",
      Layout::Bgra32,
      Bitfields(124, bmptest::kMasks8888),
      {},
-     0x7010093E1151481D},
-    {"xrgb32", Layout::Xrgb32, {}, {}, 0x557B14606B5BF146},
+     0xC35D84D6C8EEE9EC},
+    {"xrgb32", Layout::Xrgb32, {}, {}, 0x79A57503AE4F96C7},
     {"xbgr32",
      Layout::Xrgb32,
      Bitfields(40, {0x0000FF, 0x00FF00, 0xFF0000, 0}),
      {},
-     0xFC53B07240B8621A},
+     0x4763FC6B3B762A3E},
     {"a2r10g10b10",
      Layout::Bgra32,
      Bitfields(124, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}),
      {},
-     0x53110C0DB7AFA8B6},
+     0x7620DBA0DEB2888B},
     {"r11g11b10",
      Layout::Bgra32,
      Bitfields(40, {0xFFE00000, 0x001FFC00, 0x000003FF, 0}),
      {},
-     0xB1B971AC9248123A},
-    {"rgb565", Layout::Rgb565, {}, {}, 0x2F9C2DDE5A5A0E2A},
-    {"rgb555", Layout::Rgb555, {}, {}, 0xFC54D5A02F6A0048},
+     0x1CE8D0ECF9717EEC},
+    {"rgb565", Layout::Rgb565, {}, {}, 0xD6ADB9321D134B9E},
+    {"rgb555", Layout::Rgb555, {}, {}, 0x9A789FD1139AB496},
     {"argb1555",
      Layout::Rgb565,
      Bitfields(124, {0x7C00, 0x03E0, 0x001F, 0x8000}),
      {},
-     0xB28D160C218468AE},
+     0xD37F6A9606D4B173},
     {"rgb332_in_16",
      Layout::Rgb565,
      Bitfields(40, {0x00E0, 0x001C, 0x0003, 0}),
      {},
-     0xCC9F41583BEEC452},
-    {"argb4444", Layout::Argb4444, {}, {}, 0x9651219CBA5B2F39},
-    {"argb4444_alpha_unused", Layout::Argb4444, NoAlpha(2, 0x0F), {}, 0x0F79F4BB370C5392},
-    {"palette8", Layout::Palette8, {}, {}, 0x724B4A2D5BE9C5A7},
-    {"palette8_100_colours", Layout::Palette8, Palette(100), {}, 0xF1F0434E8F76B764},
-    {"palette8_core", Layout::Palette8, Core(), {}, 0x724B4A2D5BE9C5A7},
-    {"palette4", Layout::Palette4, {}, {}, 0x8CC28BB016E51B24},
-    {"palette4_5_colours", Layout::Palette4, Palette(5), {}, 0xC3C345C4F183382E},
-    {"palette4_core", Layout::Palette4, Core(), {}, 0x8CC28BB016E51B24},
-    {"palette1", Layout::Palette1, {}, {}, 0xBFF2C06B6801D859},
-    {"palette1_1_colour", Layout::Palette1, Palette(1), {}, 0x3B9C6F5F4CC5DC25},
-    {"palette1_core", Layout::Palette1, Core(), {}, 0xBFF2C06B6801D859},
-    {"rle8", Layout::Rle8, {}, {}, 0x0F60499B621063B0},
-    {"rle8_50_colours", Layout::Rle8, Palette(50), {}, 0xFF0C480F007E9255},
+     0x1599CE55256B124F},
+    {"argb4444", Layout::Argb4444, {}, {}, 0x6D77E1DE78973EC7},
+    {"argb4444_alpha_unused", Layout::Argb4444, NoAlpha(2, 0x0F), {}, 0xF738347591D99C20},
+    {"palette8", Layout::Palette8, {}, {}, 0x7F92237B6515B16A},
+    {"palette8_100_colours", Layout::Palette8, Palette(100), {}, 0xE5A0F6E01BC6B22F},
+    {"palette8_core", Layout::Palette8, Core(), {}, 0x7F92237B6515B16A},
+    {"palette4", Layout::Palette4, {}, {}, 0xDEAD343D0C77385D},
+    {"palette4_5_colours", Layout::Palette4, Palette(5), {}, 0xE8C5765AFC9032AC},
+    {"palette4_core", Layout::Palette4, Core(), {}, 0xDEAD343D0C77385D},
+    {"palette1", Layout::Palette1, {}, {}, 0xE2C7CDECA43C2F87},
+    {"palette1_1_colour", Layout::Palette1, Palette(1), {}, 0xAE298E6088F8DE2F},
+    {"palette1_core", Layout::Palette1, Core(), {}, 0xE2C7CDECA43C2F87},
+    {"rle8", Layout::Rle8, {}, {}, 0x0C89EACEE44082D8},
+    {"rle8_50_colours", Layout::Rle8, Palette(50), {}, 0xF30FB9A6900F845F},
     {"rle8_deltas_overlong_runs",
      Layout::Rle8,
      {},
      {true, true, true, true},
-     0x347914DA254E48FE},
-    {"rle8_no_line_ends", Layout::Rle8, {}, {false, false, false, true}, 0xB4553994C2245631},
-    {"rle8_no_end_marker", Layout::Rle8, {}, {true, false, true, false}, 0x5E0890A449C41937},
-    {"rle4", Layout::Rle4, {}, {}, 0x71C589B229C49E07},
-    {"rle4_5_colours", Layout::Rle4, Palette(5), {}, 0x2A8F8EC6CB5177A6},
+     0x77846E7524448DA9},
+    {"rle8_no_line_ends", Layout::Rle8, {}, {false, false, false, true}, 0x7802353ADE75B14C},
+    {"rle8_no_end_marker", Layout::Rle8, {}, {true, false, true, false}, 0x1859562EA44A5397},
+    {"rle4", Layout::Rle4, {}, {}, 0x8D1AE7B18930FDA5},
+    {"rle4_5_colours", Layout::Rle4, Palette(5), {}, 0x61A26DB1DC262ECE},
     {"rle4_deltas_overlong_runs",
      Layout::Rle4,
      {},
      {true, true, true, true},
-     0x14AC114B24FC3014},
-    {"rle4_no_line_ends", Layout::Rle4, {}, {false, false, false, true}, 0xAE29B0FA610AD9BE},
-    {"rle4_no_end_marker", Layout::Rle4, {}, {true, false, true, false}, 0x4BB83FFEC3F4A8D2},
+     0xD605686CC2B9CC88},
+    {"rle4_no_line_ends", Layout::Rle4, {}, {false, false, false, true}, 0xD7BC9982CB77B2F2},
+    {"rle4_no_end_marker", Layout::Rle4, {}, {true, false, true, false}, 0x22DCAC8D73F69296},
 };
 
 // RLE rows, and those under the core header's unsigned height, are bottom-up only.
@@ -164,8 +164,9 @@ class BmpSweep : public testing::TestWithParam<Variant> {};
 
 TEST_P(BmpSweep, EveryPixelIsAsRecorded) {
     const Variant& variant = GetParam();
-    for (const size_t capacity : {SIZE_MAX, size_t{1}}) {
-        SCOPED_TRACE(capacity == 1 ? "in pieces" : "whole");
+    for (const size_t capacity : {SIZE_MAX, size_t{1}, size_t{1000}}) {
+        SCOPED_TRACE(capacity == SIZE_MAX ? "whole"
+                                          : "in pieces of " + std::to_string(capacity));
         EXPECT_EQ(SweepFingerprint(variant, false, capacity), variant.fingerprint)
             << "bottom-up";
         if (ReadsTopDown(variant)) {
