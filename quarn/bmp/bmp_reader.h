@@ -9,18 +9,33 @@
 #include "quarn/core/row_sink.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn {
+
+// Allocates an image's pixels without first setting them: the reader writes every pixel
+// before anything reads them, so zeros would only be written over.
+template <typename T> struct UnsetAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UnsetAllocator<U>; };
+    UnsetAllocator() = default;
+    template <typename U> UnsetAllocator(const UnsetAllocator<U>&) {}
+    template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+using Pixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
 // A decoded image: `pixels` holds width x height values, rows top to bottom, each pixel
 // 0xAARRGGBB.
 struct Image {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
 };
 
 // The largest image accepted. Direct3D 8 adapters take at most 2048 to 8192 texels a side,

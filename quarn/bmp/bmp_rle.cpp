@@ -1,9 +1,7 @@
 // Decodes RLE8 and RLE4 streams. The stream's numbers only move a pen over the image, so a
 // broken stream cannot reach outside it: pixels beyond the right edge are dropped, and
 // decoding ends at the end-of-bitmap marker, above the top row or where the data runs out,
-// whichever comes first. Every step consumes stream bytes, so decoding always ends. The
-// stream is read through a window that always holds a whole escape or run, or reaches the
-// end of the file.
+// whichever comes first. Every step consumes stream bytes, so decoding always ends.
 #include "quarn/bmp/bmp_rle.h"
 
 #include <algorithm>
@@ -31,11 +29,14 @@ public:
     bool PastTop() const { return y_ >= format_.height; }
 
     // Where the next `count` pixels go, as many of them as fit before the right edge
-    // (`fitting`); the pen moves past them.
-    uint32_t* Take(uint32_t count, uint32_t& fitting) {
+    // (`fitting`, of the `room` there is); the pen moves past them.
+    uint32_t* Take(uint32_t count, uint32_t& fitting, uint32_t& room) {
         uint32_t* const row = Row();
-        std::fill(row + written_, row + x_, kClear);
-        fitting = std::min(count, format_.width - x_);
+        if (written_ < x_) {
+            std::fill(row + written_, row + x_, kClear);
+        }
+        room = format_.width - x_;
+        fitting = std::min(count, room);
         uint32_t* const at = row + x_;
         x_ += fitting;
         written_ = x_;
@@ -83,62 +84,77 @@ private:
     uint32_t y_ = 0;
 };
 
-// An encoded run: `count` pixels of `first` and `second` in turn.
-void DrawRun(Pen& pen, uint32_t count, uint32_t first, uint32_t second) {
+// An encoded run: `count` pixels of `first` and `second` in turn. Where the row has room,
+// it is written four pixels at a time, the last four perhaps beyond the run: the pen
+// writes those pixels again later, as it writes every pixel to its right.
+inline void DrawRun(Pen& pen, uint32_t count, uint32_t first, uint32_t second) {
     uint32_t fitting = 0;
-    uint32_t* const pixels = pen.Take(count, fitting);
-    if (first == second) {
-        std::fill_n(pixels, fitting, first);
+    uint32_t room = 0;
+    uint32_t* const pixels = pen.Take(count, fitting, room);
+    if (room < (fitting + 3) / 4 * 4) {
+        for (uint32_t i = 0; i < fitting; ++i) {
+            pixels[i] = i % 2 == 0 ? first : second;
+        }
         return;
     }
-    for (uint32_t i = 0; i < fitting; i += 2) {
+    for (uint32_t i = 0; i < fitting; i += 4) {
         pixels[i] = first;
-    }
-    for (uint32_t i = 1; i < fitting; i += 2) {
-        pixels[i] = second;
+        pixels[i + 1] = second;
+        pixels[i + 2] = first;
+        pixels[i + 3] = second;
     }
 }
 
 // An absolute run of `count` indices, two to a byte at 4 bits, the high nibble first.
-void DrawIndices(Pen& pen, const uint8_t* indices, uint32_t count, bool fourBit,
+template <bool fourBit>
+void DrawIndices(Pen& pen, const uint8_t* indices, uint32_t count,
                  const std::array<uint32_t, 256>& palette) {
     uint32_t fitting = 0;
-    uint32_t* const pixels = pen.Take(count, fitting);
-    if (!fourBit) {
+    uint32_t room = 0;
+    uint32_t* const pixels = pen.Take(count, fitting, room);
+    if constexpr (!fourBit) {
         for (uint32_t i = 0; i < fitting; ++i) {
             pixels[i] = palette[indices[i]];
         }
-        return;
-    }
-    for (uint32_t i = 0; i < fitting; ++i) {
-        const uint8_t pair = indices[i / 2];
-        pixels[i] = palette[i % 2 == 0 ? pair >> 4 : pair & 0x0F];
+    } else {
+        uint32_t i = 0;
+        for (; i + 1 < fitting; i += 2) {
+            pixels[i] = palette[indices[i / 2] >> 4];
+            pixels[i + 1] = palette[indices[i / 2] & 0x0F];
+        }
+        if (i < fitting) {
+            pixels[i] = palette[indices[i / 2] >> 4];
+        }
     }
 }
 
-} // namespace
-
-bool DecodeRle(ByteSource& source, const BmpFormat& format, RowSink& sink,
-               std::string& reason) {
-    const bool fourBit = format.encoding == PixelEncoding::Rle4;
+// The stream from the format's pixel offset to the end of the file, step by step, through
+// windows of the source that always hold a whole step unless they reach the end of the
+// file. False with the source's reason when it cannot be read.
+template <bool fourBit>
+bool DrawStream(ByteSource& source, const BmpFormat& format, Pen& pen, std::string& reason) {
     const auto& palette = format.palette;
-    const size_t window = std::max(source.Capacity(), kLongestStep);
-    Pen pen(format, sink);
-    size_t windowAt = format.pixelOffset; // the file offset of stream[0]
-    std::span<const uint8_t> stream;
-    if (!source.Read(windowAt, window, stream, reason)) {
+    const size_t fileSize = source.Size();
+    const size_t windowBytes = std::max(source.Capacity(), kLongestStep);
+    size_t windowAt = format.pixelOffset; // the file offset of the window's first byte
+    std::span<const uint8_t> window;
+    if (!source.Read(windowAt, windowBytes, window, reason)) {
         return false;
     }
+    const uint8_t* stream = window.data();
+    size_t size = window.size();
     size_t at = 0;
     while (!pen.PastTop()) {
-        if (windowAt + stream.size() < source.Size() && stream.size() - at < kLongestStep) {
+        if (windowAt + size < fileSize && size - at < kLongestStep) {
             windowAt += at;
             at = 0;
-            if (!source.Read(windowAt, window, stream, reason)) {
+            if (!source.Read(windowAt, windowBytes, window, reason)) {
                 return false;
             }
+            stream = window.data();
+            size = window.size();
         }
-        if (at + 2 > stream.size()) {
+        if (at + 2 > size) {
             break;
         }
         const uint8_t count = stream[at];
@@ -153,7 +169,7 @@ bool DecodeRle(ByteSource& source, const BmpFormat& format, RowSink& sink,
         } else if (value == kEndOfBitmap) {
             break;
         } else if (value == kDelta) {
-            if (at + 2 > stream.size()) {
+            if (at + 2 > size) {
                 break;
             }
             pen.Move(stream[at], stream[at + 1]);
@@ -162,18 +178,30 @@ bool DecodeRle(ByteSource& source, const BmpFormat& format, RowSink& sink,
             // An absolute run of `value` indices, padded to an even number of bytes; a
             // stream that ends inside it draws what it holds.
             const size_t bytes = fourBit ? (value + 1u) / 2 : value;
-            const size_t held = std::min(bytes, stream.size() - at);
+            const size_t held = std::min(bytes, size - at);
             const size_t drawn = fourBit ? std::min<size_t>(value, 2 * held) : held;
-            DrawIndices(pen, stream.data() + at, static_cast<uint32_t>(drawn), fourBit,
-                        palette);
+            DrawIndices<fourBit>(pen, stream + at, static_cast<uint32_t>(drawn), palette);
             if (held < bytes) {
                 break;
             }
             at += bytes + bytes % 2;
         }
     }
-    pen.Finish();
     return true;
+}
+
+} // namespace
+
+bool DecodeRle(ByteSource& source, const BmpFormat& format, RowSink& sink,
+               std::string& reason) {
+    Pen pen(format, sink);
+    const bool drawn = format.encoding == PixelEncoding::Rle4
+                           ? DrawStream<true>(source, format, pen, reason)
+                           : DrawStream<false>(source, format, pen, reason);
+    if (drawn) {
+        pen.Finish();
+    }
+    return drawn;
 }
 
 } // namespace quarn::bmp

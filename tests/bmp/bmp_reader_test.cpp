@@ -41,7 +41,7 @@ void ExpectSameImage(const quarn::Image& actual, const quarn::Image& expected) {
 }
 
 quarn::Image LeftOverImage() {
-    return quarn::Image{7, 7, std::vector<uint32_t>(49, 1)};
+    return quarn::Image{7, 7, quarn::Pixels(49, 1)};
 }
 
 void ExpectEmpty(const quarn::Image& image) {

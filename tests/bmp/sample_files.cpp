@@ -91,7 +91,7 @@ uint64_t Fold(uint64_t into, uint64_t value) {
     return into;
 }
 
-uint64_t Fingerprint(uint32_t width, uint32_t height, const std::vector<uint32_t>& values) {
+uint64_t Fingerprint(uint32_t width, uint32_t height, std::span<const uint32_t> values) {
     uint64_t fingerprint = Fold(Fold(0xCBF29CE484222325u, width), height);
     for (uint32_t value : values) {
         fingerprint = Fold(fingerprint, value);

@@ -7,6 +7,7 @@
 #include "tests/bmp/bmp_writer.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,7 @@ BmpFile SampleFile(Layout layout, uint32_t width, uint32_t height, bool topDown,
 
 // A 64-bit fingerprint of an image or a texture, FNV-1a over its size and its values, so
 // that a sweep of many images can be compared with the output it once had.
-uint64_t Fingerprint(uint32_t width, uint32_t height, const std::vector<uint32_t>& values);
+uint64_t Fingerprint(uint32_t width, uint32_t height, std::span<const uint32_t> values);
 // Folds one fingerprint into another, in order.
 uint64_t Fold(uint64_t into, uint64_t fingerprint);
 
