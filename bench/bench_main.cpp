@@ -1,6 +1,7 @@
 // The benchmark program: runs every benchmark with Google Benchmark's usual output, then
-// prints one line per operation with the library's time, glm's and their ratio. With
-// repetitions the table takes the medians; without, the single runs.
+// prints one line per operation with our time, the peer's and their ratio, and, for the
+// operations that report their heap's peak, the two peaks and their ratio. With
+// repetitions the tables take the medians; without, the single runs.
 #include "bench/comparison.h"
 
 #include <cstdio>
@@ -26,6 +27,8 @@ public:
                 figure.nanoseconds = run.GetAdjustedRealTime() *
                                      benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                                      benchmark::GetTimeUnitMultiplier(run.time_unit);
+                const auto heap = run.counters.find(kHeapPeakCounter);
+                figure.heapPeak = heap == run.counters.end() ? -1 : heap->second.value;
                 figure.median = median;
             }
         }
@@ -33,15 +36,25 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "operation", "lumwick ns", "glm ns", "ratio");
-        for (const std::string& operation : ComparedOperations()) {
-            const auto lumwick = figures.find(operation + "/lumwick");
-            const auto glm = figures.find(operation + "/glm");
-            if (lumwick == figures.end() || glm == figures.end())
-                continue; // filtered out
-            std::printf("%-28s %12.2f %12.2f %8.3f\n", operation.c_str(),
-                        lumwick->second.nanoseconds, glm->second.nanoseconds,
-                        lumwick->second.nanoseconds / glm->second.nanoseconds);
+        std::printf("\n%-40s %14s %14s %8s  %s\n", "operation", "lumwick ns", "peer ns", "ratio",
+                    "peer");
+        for (const auto& [operation, peer, ours, theirs] : Pairs()) {
+            std::printf("%-40s %14.2f %14.2f %8.3f  %s\n", operation.c_str(), ours.nanoseconds,
+                        theirs.nanoseconds, ours.nanoseconds / theirs.nanoseconds, peer.c_str());
+        }
+        bool heading = false;
+        for (const auto& [operation, peer, ours, theirs] : Pairs()) {
+            if (ours.heapPeak < 0 || theirs.heapPeak <= 0)
+                continue;
+            if (!heading) {
+                std::printf("\n%-40s %14s %14s %8s  %s\n", "heap peak", "lumwick MiB",
+                            "peer MiB", "ratio", "peer");
+                heading = true;
+            }
+            constexpr double MiB = 1 << 20;
+            std::printf("%-40s %14.2f %14.2f %8.3f  %s\n", operation.c_str(),
+                        ours.heapPeak / MiB, theirs.heapPeak / MiB,
+                        ours.heapPeak / theirs.heapPeak, peer.c_str());
         }
         std::fflush(stdout);
     }
@@ -49,8 +62,29 @@ public:
 private:
     struct Figure {
         double nanoseconds = 0;
+        double heapPeak = -1; // bytes; -1 when the benchmark reports none
         bool median = false;
     };
+    struct Pair {
+        std::string operation;
+        std::string peer;
+        Figure ours;
+        Figure theirs;
+    };
+
+    // The operations whose two benchmarks both ran (a filter may leave one out).
+    std::vector<Pair> Pairs() const {
+        std::vector<Pair> pairs;
+        for (const Comparison& comparison : Comparisons()) {
+            const auto ours = figures.find(comparison.operation + "/lumwick");
+            const auto theirs = figures.find(comparison.operation + "/" + comparison.peer);
+            if (ours != figures.end() && theirs != figures.end())
+                pairs.push_back({comparison.operation, comparison.peer, ours->second,
+                                 theirs->second});
+        }
+        return pairs;
+    }
+
     std::map<std::string, Figure> figures;
 };
 

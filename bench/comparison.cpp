@@ -2,19 +2,24 @@
 #include "bench/comparison.h"
 
 namespace {
-std::vector<std::string>& Operations() {
-    static std::vector<std::string> operations;
-    return operations;
+std::vector<Comparison>& Registered() {
+    static std::vector<Comparison> comparisons;
+    return comparisons;
 }
 } // namespace
 
-bool Compare(const std::string& operation, BenchmarkFunction* lumwick, BenchmarkFunction* glm) {
-    benchmark::RegisterBenchmark((operation + "/lumwick").c_str(), lumwick);
-    benchmark::RegisterBenchmark((operation + "/glm").c_str(), glm);
-    Operations().push_back(operation);
+bool Compare(const std::string& operation, BenchmarkFunction lumwick, const std::string& peer,
+             BenchmarkFunction peerFunction) {
+    benchmark::RegisterBenchmark((operation + "/lumwick").c_str(), std::move(lumwick));
+    benchmark::RegisterBenchmark((operation + "/" + peer).c_str(), std::move(peerFunction));
+    Registered().push_back({operation, peer});
     return true;
 }
 
-const std::vector<std::string>& ComparedOperations() {
-    return Operations();
+bool Compare(const std::string& operation, BenchmarkFunction lumwick, BenchmarkFunction glm) {
+    return Compare(operation, std::move(lumwick), "glm", std::move(glm));
+}
+
+const std::vector<Comparison>& Comparisons() {
+    return Registered();
 }

@@ -1,5 +1,8 @@
 // qD3DTextureManager: BMP files into managed textures of the current device, named by
-// 16-bit handles.
+// 16-bit handles. A file goes into its texture in one pass: its headers first, then its
+// rows a piece at a time, each decoded straight into the locked texture, or into a
+// resampler that writes the texture's rows as their source rows arrive. Nothing of the
+// size of the image is held beside the texture.
 #include "platform/quarn.h"
 #include "quarn/bmp/bmp_reader.h"
 #include "quarn/core/file_bytes.h"
@@ -92,20 +95,67 @@ quarn::Format DeviceTextureFormat(const char* fileName) {
     return format;
 }
 
-// Copies the pixels into the texture's top level, row by row at the texture's pitch;
-// false after one log line.
-bool FillTexture(IDirect3DTexture8* pTexture, const std::vector<uint32_t>& pixels,
-                 quarn::Size size, quarn::Format format, const char* fileName) {
+// Rows of pixels converted into the locked top level of a texture, each at its pitch. An
+// A8R8G8B8 row whose place is aligned for it is decoded in place; any other goes through
+// one row of pixels and is converted.
+class LockedTextureRows final : public quarn::RowSink {
+public:
+    LockedTextureRows(const D3DLOCKED_RECT& locked, quarn::Format format, quarn::Size size)
+        : m_bits(static_cast<uint8_t*>(locked.pBits)), m_pitch(locked.Pitch), m_format(format),
+          m_size(size),
+          m_inPlace(format == quarn::Format::A8R8G8B8 &&
+                    reinterpret_cast<uintptr_t>(m_bits) % 4 == 0 && m_pitch % 4 == 0),
+          m_pixels(m_inPlace ? 0 : size.width) {}
+
+    uint32_t* BeginRow(uint32_t y) override {
+        return m_inPlace ? reinterpret_cast<uint32_t*>(Row(y)) : m_pixels.data();
+    }
+    void EndRow(uint32_t y) override {
+        if (!m_inPlace) {
+            quarn::ConvertRow(m_pixels, m_format, Row(y));
+        }
+    }
+    void MakeOpaque() override {
+        for (uint32_t y = 0; y < m_size.height; ++y) {
+            quarn::MakeRowOpaque(Row(y), m_size.width, m_format);
+        }
+    }
+
+private:
+    uint8_t* Row(uint32_t y) const { return m_bits + ptrdiff_t{m_pitch} * y; }
+
+    uint8_t* m_bits;
+    INT m_pitch;
+    quarn::Format m_format;
+    quarn::Size m_size;
+    bool m_inPlace;
+    std::vector<uint32_t> m_pixels;
+};
+
+// Reads the rows into the texture's top level, through a resampler when the texture's
+// size is not the image's; false after one log line.
+bool FillTexture(IDirect3DTexture8* pTexture, quarn::BmpReader& reader, quarn::Size size,
+                 quarn::Format format, const char* fileName) {
     D3DLOCKED_RECT locked{};
     if (!Succeeded(pTexture->LockRect(0, &locked, nullptr, 0), fileName, "LockRect")) {
         return false;
     }
-    auto* pRow = static_cast<uint8_t*>(locked.pBits);
-    for (uint32_t y = 0; y < size.height; ++y, pRow += locked.Pitch) {
-        const std::span<const uint32_t> row(pixels.data() + size_t{y} * size.width, size.width);
-        quarn::ConvertRow(row, format, pRow);
+    LockedTextureRows rows(locked, format, size);
+    const quarn::Size imageSize{reader.Width(), reader.Height()};
+    std::string reason;
+    bool read = false;
+    if (imageSize == size) {
+        read = reader.ReadRows(rows, reason);
+    } else {
+        quarn::Resampler resampler(imageSize, size, rows);
+        read = reader.ReadRows(resampler, reason);
     }
-    return Succeeded(pTexture->UnlockRect(0), fileName, "UnlockRect");
+    const HRESULT unlocked = pTexture->UnlockRect(0);
+    if (!read) {
+        LogLoadFailure(fileName, reason);
+        return false;
+    }
+    return Succeeded(unlocked, fileName, "UnlockRect");
 }
 
 } // namespace
@@ -126,11 +176,10 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
         LogLoadFailure(fileName, "no device to load it into");
         return InvalidHandle;
     }
-    std::vector<uint8_t> bytes;
+    quarn::FileBytes file;
+    quarn::BmpReader reader(file);
     std::string reason;
-    quarn::Image image;
-    if (!quarn::ReadFileBytes(fileName, kMaxFileBytes, bytes, reason) ||
-        !quarn::DecodeBmp(bytes, image, reason)) {
+    if (!file.Open(fileName, kMaxFileBytes, reason) || !reader.ReadHeaders(reason)) {
         if (reason == quarn::kCannotBeOpened) {
             reason += " as " + FullPathName(fileName);
         }
@@ -142,9 +191,8 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
     if (!Succeeded(pDev->GetDeviceCaps(&caps), fileName, "GetDeviceCaps")) {
         return InvalidHandle;
     }
-    const quarn::Size imageSize{image.width, image.height};
-    const quarn::Size size = quarn::FitTextureSize(imageSize, TextureCapsOf(caps));
-    const std::vector<uint32_t> pixels = quarn::ResamplePixels(image.pixels, imageSize, size);
+    const quarn::Size size =
+        quarn::FitTextureSize({reader.Width(), reader.Height()}, TextureCapsOf(caps));
     const quarn::Format format = DeviceTextureFormat(fileName);
     if (format == quarn::Format::Unknown) {
         return InvalidHandle;
@@ -156,7 +204,7 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
                    fileName, "CreateTexture")) {
         return InvalidHandle;
     }
-    if (!FillTexture(pTexture, pixels, size, format, fileName)) {
+    if (!FillTexture(pTexture, reader, size, format, fileName)) {
         pTexture->Release();
         return InvalidHandle;
     }

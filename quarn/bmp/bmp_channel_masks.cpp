@@ -1,5 +1,7 @@
-// Checks BI_BITFIELDS masks and converts masked pixels to 0xAARRGGBB.
+// Checks BI_BITFIELDS masks and makes the tables that scale their channels.
 #include "quarn/bmp/bmp_channel_masks.h"
+
+#include "quarn/core/joined_text.h"
 
 #include <bit>
 #include <cstdio>
@@ -13,20 +15,19 @@ std::string Hex(uint32_t value) {
     return text;
 }
 
-} // namespace
-
-uint32_t ChannelMask::Expand(uint32_t pixel) const {
-    if (maxValue == 0) {
-        return 0;
+ChannelMask MakeChannelMask(uint32_t mask, uint32_t shift, uint32_t width) {
+    ChannelMask channel{mask, shift, width, {}};
+    if (width <= 8) {
+        const uint32_t maxValue = (1u << width) - 1;
+        for (uint32_t value = 0; value <= maxValue; ++value) {
+            channel.levels[value] =
+                static_cast<uint8_t>((value * 255 + maxValue / 2) / maxValue);
+        }
     }
-    const uint64_t value = (pixel & mask) >> shift;
-    return static_cast<uint32_t>((value * 255 + maxValue / 2) / maxValue);
+    return channel;
 }
 
-uint32_t ChannelMasks::ToArgb(uint32_t pixel) const {
-    const uint32_t a = HasAlpha() ? alpha.Expand(pixel) : 255;
-    return a << 24 | red.Expand(pixel) << 16 | green.Expand(pixel) << 8 | blue.Expand(pixel);
-}
+} // namespace
 
 bool MakeChannelMasks(const std::array<uint32_t, 4>& masks, uint32_t bitsPerPixel,
                       ChannelMasks& channels, std::string& reason) {
@@ -35,34 +36,34 @@ bool MakeChannelMasks(const std::array<uint32_t, 4>& masks, uint32_t bitsPerPixe
                                      &channels.alpha};
     for (size_t i = 0; i < masks.size(); ++i) {
         const uint32_t mask = masks[i];
-        const std::string name = kNames[i];
+        const char* const name = kNames[i];
         if (mask == 0) {
             if (i == 3) {
                 *targets[i] = ChannelMask{};
                 continue;
             }
-            reason = name + " mask is zero";
+            reason = JoinText({name, " mask is zero"});
             return false;
         }
         if (bitsPerPixel < 32 && (mask >> bitsPerPixel) != 0) {
-            reason = name + " mask " + Hex(mask) + " does not fit in " +
-                     std::to_string(bitsPerPixel) + " bits";
+            reason = JoinText(
+                {name, " mask ", Hex(mask), " does not fit in ", bitsPerPixel, " bits"});
             return false;
         }
         const uint32_t shift = static_cast<uint32_t>(std::countr_zero(mask));
         const uint64_t run = mask >> shift;
         if ((run & (run + 1)) != 0) {
-            reason = name + " mask " + Hex(mask) + " is not one run of bits";
+            reason = JoinText({name, " mask ", Hex(mask), " is not one run of bits"});
             return false;
         }
         for (size_t j = 0; j < i; ++j) {
             if ((masks[j] & mask) != 0) {
-                reason = name + " mask " + Hex(mask) + " overlaps the " + kNames[j] + " mask " +
-                         Hex(masks[j]);
+                reason = JoinText({name, " mask ", Hex(mask), " overlaps the ", kNames[j],
+                                   " mask ", Hex(masks[j])});
                 return false;
             }
         }
-        *targets[i] = ChannelMask{mask, shift, static_cast<uint32_t>(run)};
+        *targets[i] = MakeChannelMask(mask, shift, static_cast<uint32_t>(std::popcount(mask)));
     }
     return true;
 }

@@ -1,9 +1,13 @@
-// Reads the headers of a BMP file and checks each size, offset and count against the file
-// and the reader's limits, in the order the file presents them.
+// Reads the headers of a BMP file and checks each size, offset and count against the file's
+// size and the reader's limits, in the order the file presents them. Every byte read lies
+// below a bound checked first against the file's size, and the headers and palette all lie
+// within kHeadBytes, so the first kHeadBytes of the file (or all of a shorter one) are all
+// that is read.
 #include "quarn/bmp/bmp_format.h"
 
 #include "quarn/bmp/bmp_bytes.h"
 #include "quarn/bmp/bmp_reader.h"
+#include "quarn/core/joined_text.h"
 
 #include <algorithm>
 
@@ -40,33 +44,29 @@ struct InfoHeader {
     std::array<uint32_t, 4> masks{}; // V4 and V5 only
 };
 
-bool Refuse(std::string& reason, std::string text) {
-    reason = std::move(text);
+bool Refuse(std::string& reason, std::initializer_list<TextPiece> pieces) {
+    reason = JoinText(pieces);
     return false;
 }
 
-std::string Bytes(size_t count) {
-    return std::to_string(count) + "-byte";
-}
-
-bool ReadInfoHeader(std::span<const uint8_t> file, InfoHeader& header, std::string& reason) {
-    if (file.size() < kInfoHeaderAt + 4) {
-        return Refuse(reason, "file is " + std::to_string(file.size()) +
-                                  " bytes, too short for a BMP header");
+bool ReadInfoHeader(std::span<const uint8_t> file, size_t fileSize, InfoHeader& header,
+                    std::string& reason) {
+    if (fileSize < kInfoHeaderAt + 4) {
+        return Refuse(reason, {"file is ", fileSize, " bytes, too short for a BMP header"});
     }
     if (file[0] != 'B' || file[1] != 'M') {
-        return Refuse(reason, "no BM signature: not a BMP file");
+        return Refuse(reason, {"no BM signature: not a BMP file"});
     }
     header.size = LoadLe32(file, kInfoHeaderAt);
     if (header.size != kCoreHeaderSize && header.size != kInfoHeaderSize &&
         header.size != kV4HeaderSize && header.size != kV5HeaderSize) {
-        return Refuse(reason, "unsupported info header size " + std::to_string(header.size) +
-                                  " (12, 40, 108 and 124 are read)");
+        return Refuse(reason, {"unsupported info header size ", header.size,
+                               " (12, 40, 108 and 124 are read)"});
     }
-    if (kInfoHeaderAt + header.size > file.size()) {
-        return Refuse(reason, "the " + Bytes(header.size) +
-                                  " info header runs past the end of the " +
-                                  Bytes(file.size()) + " file");
+    if (kInfoHeaderAt + header.size > fileSize) {
+        return Refuse(reason,
+                      {"the ", header.size, "-byte info header runs past the end of the ",
+                       fileSize, "-byte file"});
     }
     const size_t at = kInfoHeaderAt + 4;
     if (header.size == kCoreHeaderSize) {
@@ -108,11 +108,11 @@ bool IsReadableDepth(const InfoHeader& header) {
 bool ChooseEncoding(const InfoHeader& header, BmpFormat& format, std::string& reason) {
     const uint32_t bits = header.bitsPerPixel;
     if (header.planes != 1) {
-        return Refuse(reason, "planes is " + std::to_string(header.planes) + ", not 1");
+        return Refuse(reason, {"planes is ", header.planes, ", not 1"});
     }
     if (!IsReadableDepth(header)) {
-        return Refuse(reason, "unsupported bit depth " + std::to_string(bits) + " with a " +
-                                  Bytes(header.size) + " info header");
+        return Refuse(reason, {"unsupported bit depth ", bits, " with a ", header.size,
+                               "-byte info header"});
     }
     format.bitsPerPixel = bits;
     switch (header.compression) {
@@ -124,45 +124,45 @@ bool ChooseEncoding(const InfoHeader& header, BmpFormat& format, std::string& re
         const uint32_t rleBits = header.compression == kBiRle8 ? 8 : 4;
         format.encoding = rleBits == 8 ? PixelEncoding::Rle8 : PixelEncoding::Rle4;
         if (bits != rleBits) {
-            return Refuse(reason, "RLE" + std::to_string(rleBits) + " compression needs " +
-                                      std::to_string(rleBits) + " bits per pixel, not " +
-                                      std::to_string(bits));
+            return Refuse(reason, {"RLE", rleBits, " compression needs ", rleBits,
+                                   " bits per pixel, not ", bits});
         }
         return true;
     }
     case kBiBitfields:
         format.encoding = PixelEncoding::Masked;
         if (bits != 16 && bits != 32) {
-            return Refuse(reason, "bitfields compression needs 16 or 32 bits per pixel, not " +
-                                      std::to_string(bits));
+            return Refuse(reason,
+                          {"bitfields compression needs 16 or 32 bits per pixel, not ", bits});
         }
         return true;
     default:
-        return Refuse(reason, "unsupported compression " + std::to_string(header.compression) +
-                                  " (uncompressed, RLE8, RLE4 and bitfields are read)");
+        return Refuse(reason, {"unsupported compression ", header.compression,
+                               " (uncompressed, RLE8, RLE4 and bitfields are read)"});
     }
 }
 
 bool CheckDimensions(const InfoHeader& header, BmpFormat& format, std::string& reason) {
     if (header.width <= 0) {
-        return Refuse(reason, "width " + std::to_string(header.width) + " is not positive");
+        return Refuse(reason, {"width ", header.width, " is not positive"});
     }
     if (header.height == 0) {
-        return Refuse(reason, "height is zero");
+        return Refuse(reason, {"height is zero"});
     }
     const bool topDown = header.height < 0;
     const int64_t height = topDown ? -header.height : header.height;
-    const std::string size = std::to_string(header.width) + " x " + std::to_string(height);
     if (header.width > kMaxImageSide || height > kMaxImageSide) {
-        return Refuse(reason, size + " image is larger than the side limit of " +
-                                  std::to_string(kMaxImageSide) + " pixels");
+        return Refuse(reason,
+                      {header.width, " x ", height, " image is larger than the side limit of ",
+                       kMaxImageSide, " pixels"});
     }
     if (header.width * height > kMaxImagePixels) {
-        return Refuse(reason, size + " image is larger than the limit of " +
-                                  std::to_string(kMaxImagePixels) + " pixels");
+        return Refuse(reason,
+                      {header.width, " x ", height, " image is larger than the limit of ",
+                       kMaxImagePixels, " pixels"});
     }
     if (topDown && IsRle(format.encoding)) {
-        return Refuse(reason, "RLE-compressed rows cannot be top-down");
+        return Refuse(reason, {"RLE-compressed rows cannot be top-down"});
     }
     format.width = static_cast<uint32_t>(header.width);
     format.height = static_cast<uint32_t>(height);
@@ -172,8 +172,8 @@ bool CheckDimensions(const InfoHeader& header, BmpFormat& format, std::string& r
 
 // The masks of a masked pixel: BI_RGB has fixed ones; BI_BITFIELDS gives them inside a V4 or
 // V5 header, or in three values after a 40-byte header. `headersEnd` moves past the latter.
-bool ReadMasks(std::span<const uint8_t> file, const InfoHeader& header, BmpFormat& format,
-               size_t& headersEnd, std::string& reason) {
+bool ReadMasks(std::span<const uint8_t> file, size_t fileSize, const InfoHeader& header,
+               BmpFormat& format, size_t& headersEnd, std::string& reason) {
     std::array<uint32_t, 4> masks{};
     if (header.compression != kBiBitfields) {
         switch (format.bitsPerPixel) {
@@ -188,9 +188,9 @@ bool ReadMasks(std::span<const uint8_t> file, const InfoHeader& header, BmpForma
             break;
         }
     } else if (header.size == kInfoHeaderSize) {
-        if (headersEnd + 12 > file.size()) {
-            return Refuse(reason, "bitfields masks run past the end of the " +
-                                      Bytes(file.size()) + " file");
+        if (headersEnd + 12 > fileSize) {
+            return Refuse(reason,
+                          {"bitfields masks run past the end of the ", fileSize, "-byte file"});
         }
         for (size_t i = 0; i < 3; ++i) {
             masks[i] = LoadLe32(file, headersEnd + 4 * i);
@@ -204,8 +204,8 @@ bool ReadMasks(std::span<const uint8_t> file, const InfoHeader& header, BmpForma
 
 // The palette of an image of up to 8 bits. Above 8 bits a colour table may follow the
 // headers, but only as a hint for palette displays: it is skipped unread.
-bool ReadPalette(std::span<const uint8_t> file, const InfoHeader& header, BmpFormat& format,
-                 size_t& headersEnd, std::string& reason) {
+bool ReadPalette(std::span<const uint8_t> file, size_t fileSize, const InfoHeader& header,
+                 BmpFormat& format, size_t& headersEnd, std::string& reason) {
     if (format.bitsPerPixel > 8) {
         return true;
     }
@@ -213,15 +213,13 @@ bool ReadPalette(std::span<const uint8_t> file, const InfoHeader& header, BmpFor
     const bool core = header.size == kCoreHeaderSize;
     const uint32_t count = core || header.colorsUsed == 0 ? capacity : header.colorsUsed;
     if (count > capacity) {
-        return Refuse(reason, "palette of " + std::to_string(count) + " colours is more than " +
-                                  std::to_string(capacity) + " for " +
-                                  std::to_string(format.bitsPerPixel) + "-bit pixels");
+        return Refuse(reason, {"palette of ", count, " colours is more than ", capacity,
+                               " for ", format.bitsPerPixel, "-bit pixels"});
     }
     const size_t entrySize = core ? 3 : 4;
-    if (headersEnd + count * entrySize > file.size()) {
-        return Refuse(reason, "palette of " + std::to_string(count) +
-                                  " colours runs past the end of the " + Bytes(file.size()) +
-                                  " file");
+    if (headersEnd + count * entrySize > fileSize) {
+        return Refuse(reason, {"palette of ", count, " colours runs past the end of the ",
+                               fileSize, "-byte file"});
     }
     for (uint32_t i = 0; i < count; ++i) {
         const size_t at = headersEnd + i * entrySize;
@@ -233,18 +231,16 @@ bool ReadPalette(std::span<const uint8_t> file, const InfoHeader& header, BmpFor
     return true;
 }
 
-bool LocatePixels(std::span<const uint8_t> file, size_t headersEnd, BmpFormat& format,
-                  std::string& reason) {
+bool LocatePixels(std::span<const uint8_t> file, size_t fileSize, size_t headersEnd,
+                  BmpFormat& format, std::string& reason) {
     const size_t offset = LoadLe32(file, kPixelOffsetField);
-    if (offset >= file.size()) {
-        return Refuse(reason, "pixel data offset " + std::to_string(offset) +
-                                  " is at or past the end of the " + Bytes(file.size()) +
-                                  " file");
+    if (offset >= fileSize) {
+        return Refuse(reason, {"pixel data offset ", offset, " is at or past the end of the ",
+                               fileSize, "-byte file"});
     }
     if (offset < headersEnd) {
-        return Refuse(reason, "pixel data offset " + std::to_string(offset) +
-                                  " is inside the headers, which end at " +
-                                  std::to_string(headersEnd));
+        return Refuse(reason, {"pixel data offset ", offset,
+                               " is inside the headers, which end at ", headersEnd});
     }
     format.pixelOffset = offset;
     if (IsRle(format.encoding)) {
@@ -254,32 +250,31 @@ bool LocatePixels(std::span<const uint8_t> file, size_t headersEnd, BmpFormat& f
     const uint64_t rowBits = uint64_t{format.width} * format.bitsPerPixel;
     format.rowStride = (rowBits + 31) / 32 * 4;
     const uint64_t needed = format.rowStride * (format.height - 1) + (rowBits + 7) / 8;
-    if (needed > file.size() - offset) {
-        return Refuse(reason, "pixel data is cut off: " + std::to_string(format.width) + " x " +
-                                  std::to_string(format.height) + " pixels of " +
-                                  std::to_string(format.bitsPerPixel) + " bits need " +
-                                  std::to_string(needed) + " bytes from offset " +
-                                  std::to_string(offset) + ", the file has " +
-                                  std::to_string(file.size() - offset));
+    if (needed > fileSize - offset) {
+        return Refuse(reason,
+                      {"pixel data is cut off: ", format.width, " x ", format.height,
+                       " pixels of ", format.bitsPerPixel, " bits need ", needed,
+                       " bytes from offset ", offset, ", the file has ", fileSize - offset});
     }
     return true;
 }
 
 } // namespace
 
-bool ReadBmpFormat(std::span<const uint8_t> file, BmpFormat& format, std::string& reason) {
+bool ReadBmpFormat(std::span<const uint8_t> head, size_t fileSize, BmpFormat& format,
+                   std::string& reason) {
     InfoHeader header;
-    if (!ReadInfoHeader(file, header, reason) || !ChooseEncoding(header, format, reason) ||
-        !CheckDimensions(header, format, reason)) {
+    if (!ReadInfoHeader(head, fileSize, header, reason) ||
+        !ChooseEncoding(header, format, reason) || !CheckDimensions(header, format, reason)) {
         return false;
     }
     size_t headersEnd = kInfoHeaderAt + header.size;
     if (format.encoding == PixelEncoding::Masked &&
-        !ReadMasks(file, header, format, headersEnd, reason)) {
+        !ReadMasks(head, fileSize, header, format, headersEnd, reason)) {
         return false;
     }
-    return ReadPalette(file, header, format, headersEnd, reason) &&
-           LocatePixels(file, headersEnd, format, reason);
+    return ReadPalette(head, fileSize, header, format, headersEnd, reason) &&
+           LocatePixels(head, fileSize, headersEnd, format, reason);
 }
 
 } // namespace quarn::bmp

@@ -38,8 +38,14 @@ struct BmpFormat {
     size_t rowStride = 0;
 };
 
-// Reads and checks the file and info headers, the masks and the palette. False with a
-// reason when the file is not a BMP that the reader can decode within its limits.
-bool ReadBmpFormat(std::span<const uint8_t> file, BmpFormat& format, std::string& reason);
+// Where the headers, masks and palette end at the furthest: the file header, a V5 info
+// header, three masks and 256 palette entries.
+inline constexpr size_t kHeadBytes = 14 + 124 + 12 + 256 * 4;
+
+// Reads and checks the file and info headers, the masks and the palette from `head`, the
+// first kHeadBytes of the file of `fileSize` bytes (all of it when it is shorter). False
+// with a reason when the file is not a BMP that the reader can decode within its limits.
+bool ReadBmpFormat(std::span<const uint8_t> head, size_t fileSize, BmpFormat& format,
+                   std::string& reason);
 
 } // namespace quarn::bmp

@@ -1,21 +1,41 @@
 // The engine's reader of Windows bitmap files: turns the bytes of a .bmp file into 32-bit
-// rows, or refuses the file with a short reason for the log. It is a pure function of the
-// bytes (no files, no device), so it can be tested and fuzzed on any machine.
+// rows, handed to a sink one by one as they are decoded, or refuses the file with a short
+// reason for the log. It reads only what a byte source gives it (no files, no device), so
+// it can be tested and fuzzed on any machine.
 #pragma once
 
+#include "quarn/bmp/bmp_format.h"
+#include "quarn/core/byte_source.h"
+#include "quarn/core/row_sink.h"
+
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quarn {
+
+// Allocates an image's pixels without first setting them: the reader writes every pixel
+// before anything reads them, so zeros would only be written over.
+template <typename T> struct UnsetAllocator : std::allocator<T> {
+    template <typename U> struct rebind { using other = UnsetAllocator<U>; };
+    UnsetAllocator() = default;
+    template <typename U> UnsetAllocator(const UnsetAllocator<U>&) {}
+    template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+using Pixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
 // A decoded image: `pixels` holds width x height values, rows top to bottom, each pixel
 // 0xAARRGGBB.
 struct Image {
     uint32_t width = 0;
     uint32_t height = 0;
-    std::vector<uint32_t> pixels;
+    Pixels pixels;
 };
 
 // The largest image accepted. Direct3D 8 adapters take at most 2048 to 8192 texels a side,
@@ -48,8 +68,31 @@ inline constexpr uint32_t kMaxImagePixels = 4096 * 4096;
 // marker) stay transparent black, 0x00000000, as a skipped pixel shows what lies beneath;
 // runs and deltas that leave the image are clipped at its edges.
 //
-// Returns true with `image` filled, or false with `image` empty and `reason` set to one
-// short line such as "pixel data offset 4000 is past the end of the 1200-byte file".
+// The headers are read first, from the first bytes of the file; the pixel data then
+// follows in pieces as long as the source's capacity, so that a reader over a file holds
+// no more of it at a time.
+class BmpReader {
+public:
+    explicit BmpReader(ByteSource& source) : m_source(source) {}
+
+    // True when the file is a BMP that the reader decodes; false with `reason` set to one
+    // short line such as "pixel data offset 4000 is past the end of the 1200-byte file".
+    bool ReadHeaders(std::string& reason);
+    uint32_t Width() const { return m_format.width; }
+    uint32_t Height() const { return m_format.height; }
+    // After ReadHeaders: writes every row of the image into the sink, in the order in
+    // which the file stores them, and then, when the alpha channel is unused, makes the
+    // sink's pixels opaque. False with the source's reason only when the source fails.
+    bool ReadRows(RowSink& sink, std::string& reason);
+
+private:
+    ByteSource& m_source;
+    bmp::BmpFormat m_format;
+};
+
+// The whole image. Returns true with `image` filled, or false with `image` empty and
+// `reason` set as ReadHeaders and ReadRows set it.
+bool DecodeBmp(ByteSource& source, Image& image, std::string& reason);
 bool DecodeBmp(std::span<const uint8_t> file, Image& image, std::string& reason);
 
 } // namespace quarn

@@ -2,15 +2,17 @@
 #pragma once
 
 #include "quarn/bmp/bmp_format.h"
-#include "quarn/bmp/bmp_reader.h"
+#include "quarn/core/byte_source.h"
+#include "quarn/core/row_sink.h"
 
-#include <cstdint>
-#include <span>
+#include <string>
 
 namespace quarn::bmp {
 
-// Draws the stream that starts at the format's pixel offset into `image`, already sized to
-// the format and transparent black. A broken stream only leaves pixels unset.
-void DecodeRle(const BmpFormat& format, std::span<const uint8_t> file, Image& image);
+// Draws the stream that starts at the format's pixel offset into rows, bottom row first,
+// and writes every row of the image into the sink, drawn or not: what the stream does not
+// draw is transparent black. A broken stream only leaves pixels unset. False with the
+// source's reason when it cannot be read.
+bool DecodeRle(ByteSource& source, const BmpFormat& format, RowSink& sink, std::string& reason);
 
 } // namespace quarn::bmp

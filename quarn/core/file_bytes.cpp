@@ -1,56 +1,88 @@
-// Whole-file reading for the texture loader, with the C library: the C++ streams would
-// bring their locale machinery into the engine for this one use.
+// File reading for the texture loader, with the C library: the C++ streams would bring
+// their locale machinery into the engine for this one use.
 #include "quarn/core/file_bytes.h"
 
-#include <cstdio>
+#include "quarn/core/joined_text.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace quarn {
 
 namespace {
 
-constexpr size_t kChunkBytes = size_t{1} << 16;
+constexpr const char* kCannotBeRead = "cannot be read";
 
-// Reads until the end of the file or until one byte more than maxBytes has arrived,
-// whichever comes first, so that a file of any size costs at most the limit. The file's
-// size is never asked for: on 32-bit Windows the C library's offsets stop at 2 GiB. The
-// vector grows geometrically, so the chunks cost few reallocations.
-bool ReadAtMost(std::FILE* file, size_t maxBytes, std::vector<uint8_t>& bytes) {
-    const size_t wanted = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
-    bytes.clear();
-    while (bytes.size() < wanted) {
-        const size_t had = bytes.size();
-        const size_t asked = kChunkBytes < wanted - had ? kChunkBytes : wanted - had;
-        bytes.resize(had + asked);
-        const size_t got = std::fread(bytes.data() + had, 1, asked, file);
-        bytes.resize(had + got);
-        if (got < asked) {
-            break;
-        }
+// The size of the open file; false when it has none, being no plain file (a directory, a
+// pipe or a device: Windows does not open a directory, and its C library gives no size
+// for a pipe). Windows' C library is asked in 64 bits, since its offsets stop at 2 GiB.
+bool PlainFileSize(std::FILE* file, uint64_t& size) {
+#if defined(_WIN32)
+    const __int64 length = _filelengthi64(_fileno(file));
+    size = static_cast<uint64_t>(length);
+    return length >= 0;
+#else
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
     }
-    return std::ferror(file) == 0;
+    size = static_cast<uint64_t>(status.st_size);
+    return true;
+#endif
 }
 
 } // namespace
 
-bool ReadFileBytes(const char* path, size_t maxBytes, std::vector<uint8_t>& bytes,
-                   std::string& reason) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+FileBytes::~FileBytes() {
+    if (m_file != nullptr) {
+        std::fclose(m_file);
+    }
+}
+
+bool FileBytes::Open(const char* path, size_t maxBytes, std::string& reason) {
+    m_file = std::fopen(path, "rb");
+    if (m_file == nullptr) {
         reason = kCannotBeOpened;
         return false;
     }
-    const bool read = ReadAtMost(file, maxBytes, bytes);
-    std::fclose(file);
-    if (!read) {
-        bytes.clear();
-        reason = "cannot be read";
+    uint64_t size = 0;
+    if (!PlainFileSize(m_file, size)) {
+        reason = kCannotBeRead;
         return false;
     }
-    if (bytes.size() > maxBytes) {
-        bytes.clear();
-        reason = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (size > maxBytes) {
+        reason = JoinText({"larger than ", maxBytes, " bytes"});
         return false;
     }
+    // Every read fills the buffer itself, so the C library keeps none of its own.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    m_size = static_cast<size_t>(size);
+    m_bufferBytes = m_size < kBufferBytes ? m_size : kBufferBytes;
+    m_buffer.reset(new uint8_t[m_bufferBytes]);
+    return true;
+}
+
+bool FileBytes::Read(size_t offset, size_t count, std::span<const uint8_t>& bytes,
+                     std::string& reason) {
+    const size_t available = m_size - offset;
+    const size_t wanted = count < available ? count : available;
+    // Offsets stay within maxBytes, far below the 2 GiB of a long.
+    if (wanted > m_bufferBytes ||
+        (offset != m_position &&
+         std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)) {
+        reason = kCannotBeRead;
+        return false;
+    }
+    const size_t got = wanted > 0 ? std::fread(m_buffer.get(), 1, wanted, m_file) : 0;
+    m_position = offset + got;
+    if (got != wanted) {
+        reason = kCannotBeRead;
+        return false;
+    }
+    bytes = std::span<const uint8_t>(m_buffer.get(), wanted);
     return true;
 }
 

@@ -1,42 +1,15 @@
-// Separable resampling: box filter down, linear filter up, per channel in floats.
+// Separable resampling over a window of rows: box filter down, linear filter up, per
+// channel in floats. A target pixel's sums run over its taps in ascending order, whatever
+// the order the rows come in, so that both row orders give the same bits.
 #include "quarn/core/resample.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace quarn {
 namespace {
 
-struct Tap {
-    uint32_t index;
-    float weight;
-};
-
-using Texel = std::array<float, 4>; // A, R, G, B
-
-// For every target index along one axis, the source indices and weights that make it.
-std::vector<std::vector<Tap>> AxisTaps(uint32_t from, uint32_t to) {
-    std::vector<std::vector<Tap>> taps(to);
-    const double scale = static_cast<double>(from) / to;
-    for (uint32_t i = 0; i < to; ++i) {
-        if (scale >= 1.0) {
-            const double begin = i * scale;
-            const double end = begin + scale;
-            for (auto s = static_cast<uint32_t>(begin); s < from && s < end; ++s) {
-                const double cover = std::min(end, s + 1.0) - std::max(begin, double(s));
-                taps[i].push_back({s, static_cast<float>(cover / scale)});
-            }
-        } else {
-            const double centre = std::max(0.0, (i + 0.5) * scale - 0.5);
-            const auto left = static_cast<uint32_t>(centre);
-            const auto right = std::min(left + 1, from - 1);
-            const auto t = static_cast<float>(centre - left);
-            taps[i] = {{left, 1.0f - t}, {right, t}};
-        }
-    }
-    return taps;
-}
+using Texel = std::array<float, 4>;
 
 Texel Unpack(uint32_t argb) {
     return {float(argb >> 24), float((argb >> 16) & 0xFF), float((argb >> 8) & 0xFF),
@@ -60,33 +33,86 @@ void Accumulate(Texel& sum, const Texel& value, float weight) {
 
 } // namespace
 
-std::vector<uint32_t> ResamplePixels(std::span<const uint32_t> pixels, Size from, Size to) {
-    if (from == to) {
-        return {pixels.begin(), pixels.end()};
+Resampler::AxisTaps Resampler::Taps(uint32_t from, uint32_t to) {
+    AxisTaps taps(to);
+    const double scale = static_cast<double>(from) / to;
+    for (uint32_t i = 0; i < to; ++i) {
+        if (scale >= 1.0) {
+            const double begin = i * scale;
+            const double end = begin + scale;
+            for (auto s = static_cast<uint32_t>(begin); s < from && s < end; ++s) {
+                const double cover = std::min(end, s + 1.0) - std::max(begin, double(s));
+                taps[i].push_back({s, static_cast<float>(cover / scale)});
+            }
+        } else {
+            const double centre = std::max(0.0, (i + 0.5) * scale - 0.5);
+            const auto left = static_cast<uint32_t>(centre);
+            const auto right = std::min(left + 1, from - 1);
+            const auto t = static_cast<float>(centre - left);
+            taps[i] = {{left, 1.0f - t}, {right, t}};
+        }
     }
-    const auto columns = AxisTaps(from.width, to.width);
-    const auto rows = AxisTaps(from.height, to.height);
+    return taps;
+}
 
-    std::vector<Texel> wide(size_t{to.width} * from.height, Texel{});
-    for (uint32_t y = 0; y < from.height; ++y) {
-        for (uint32_t x = 0; x < to.width; ++x) {
-            for (const Tap& tap : columns[x]) {
-                Accumulate(wide[size_t{y} * to.width + x],
-                           Unpack(pixels[size_t{y} * from.width + tap.index]), tap.weight);
-            }
+Resampler::Resampler(Size from, Size to, RowSink& target)
+    : m_from(from), m_to(to), m_target(target), m_columns(Taps(from.width, to.width)),
+      m_rows(Taps(from.height, to.height)), m_sourceRow(from.width), m_targetsLeft(to.height) {
+    for (const std::vector<Tap>& taps : m_rows) {
+        m_windowRows = std::max(m_windowRows, taps.back().index - taps.front().index + 1);
+    }
+    m_window.resize(size_t{m_windowRows} * to.width);
+}
+
+uint32_t* Resampler::BeginRow(uint32_t) {
+    return m_sourceRow.data();
+}
+
+void Resampler::EndRow(uint32_t y) {
+    if (!m_started) {
+        m_started = true;
+        m_upwards = m_from.height > 1 && y == m_from.height - 1;
+        m_nextTarget = m_upwards ? m_to.height - 1 : 0;
+    }
+    Texel* const wide = WindowRow(y);
+    for (uint32_t x = 0; x < m_to.width; ++x) {
+        Texel sum{};
+        for (const Tap& tap : m_columns[x]) {
+            Accumulate(sum, Unpack(m_sourceRow[tap.index]), tap.weight);
+        }
+        wide[x] = sum;
+    }
+    // A target row is complete with the last of its source rows to come: its lowest
+    // when they come upwards, else its highest.
+    while (m_targetsLeft > 0) {
+        const std::vector<Tap>& taps = m_rows[m_nextTarget];
+        if (m_upwards ? taps.front().index < y : taps.back().index > y) {
+            break;
+        }
+        WriteTargetRow(m_nextTarget);
+        --m_targetsLeft;
+        if (m_upwards) {
+            --m_nextTarget;
+        } else {
+            ++m_nextTarget;
         }
     }
-    std::vector<uint32_t> result(size_t{to.width} * to.height);
-    for (uint32_t y = 0; y < to.height; ++y) {
-        for (uint32_t x = 0; x < to.width; ++x) {
-            Texel sum{};
-            for (const Tap& tap : rows[y]) {
-                Accumulate(sum, wide[size_t{tap.index} * to.width + x], tap.weight);
-            }
-            result[size_t{y} * to.width + x] = Pack(sum);
+}
+
+void Resampler::WriteTargetRow(uint32_t y) {
+    uint32_t* const out = m_target.BeginRow(y);
+    for (uint32_t x = 0; x < m_to.width; ++x) {
+        Texel sum{};
+        for (const Tap& tap : m_rows[y]) {
+            Accumulate(sum, WindowRow(tap.index)[x], tap.weight);
         }
+        out[x] = Pack(sum);
     }
-    return result;
+    m_target.EndRow(y);
+}
+
+void Resampler::MakeOpaque() {
+    m_target.MakeOpaque();
 }
 
 } // namespace quarn

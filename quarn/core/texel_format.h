@@ -23,4 +23,8 @@ uint32_t ConvertTexel(uint32_t argb, Format format);
 // Writes the row's pixels in the format, little-endian, BytesPerTexel bytes each.
 void ConvertRow(std::span<const uint32_t> argb, Format format, uint8_t* out);
 
+// Sets the alpha bits of `width` texels of the format, as ConvertTexel sets them for an
+// opaque pixel; formats without alpha stay as they are.
+void MakeRowOpaque(uint8_t* row, uint32_t width, Format format);
+
 } // namespace quarn

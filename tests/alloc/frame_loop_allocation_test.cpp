@@ -20,12 +20,17 @@ namespace {
 constexpr int Frames = 10'000;
 
 // The count of zero below means something only if the counter sees what the standard
-// library allocates.
-TEST(AllocationCounter, CountsTheStandardLibrarysAllocations) {
+// library allocates; a heap's peak, only if it sees the bytes come and go.
+TEST(AllocationCounter, CountsTheStandardLibrarysAllocationsAndTheirPeak) {
     allocation_counter::Start();
-    const std::vector<int> numbers(1000);
-    const std::string text(100, 'x');
-    EXPECT_EQ(allocation_counter::Stop(), 2);
+    {
+        const std::vector<int> numbers(1000);
+        const std::string text(100, 'x');
+    }
+    const std::vector<char> later(3000);
+    EXPECT_EQ(allocation_counter::Stop(), 3);
+    EXPECT_GE(allocation_counter::PeakBytes(), 4000 + 101u);
+    EXPECT_LT(allocation_counter::PeakBytes(), 4000 + 101u + 256);
 }
 
 TEST(FrameLoop, TenThousandFramesAllocateNothing) {

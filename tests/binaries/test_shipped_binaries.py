@@ -20,14 +20,16 @@ from pe_file import PeFile  # noqa: E402
 TABLE = os.path.join(HERE, "windows_imports.txt")
 MINGW_HEADERS = "/usr/share/mingw-w64/include"
 OUR_DLL = "quarn.dll"
-# Stripped sizes, in bytes, are about 24 KiB for either lumwick.exe and 287 KiB (x64) or
-# 356 KiB (x86) for quarn.dll; the bounds leave room for the code to grow a little. The
-# C++ streams and locales alone would add some 700 KiB to the DLL, symbols more still.
+# Stripped sizes, in bytes, are about 24 KiB for either lumwick.exe and 243 KiB (x64) or
+# 311 KiB (x86) for quarn.dll. The executables' bounds leave room for the code to grow a
+# little; quarn.dll's are what it weighed before its texture path decoded straight into
+# the texture, which it is not to outgrow. The C++ streams and locales alone would add
+# some 700 KiB to the DLL, symbols more still.
 SIZE_LIMITS = {
     ("x64", "lumwick.exe"): 32 << 10,
     ("x86", "lumwick.exe"): 32 << 10,
-    ("x64", "quarn.dll"): 320 << 10,
-    ("x86", "quarn.dll"): 400 << 10,
+    ("x64", "quarn.dll"): 294400,
+    ("x86", "quarn.dll"): 365056,
 }
 # Where the headers' conditions name a Windows version, and what marks a declaration.
 VERSION_CONDITION = re.compile(r"(?:_WIN32_WINNT|WINVER)\s*>=\s*(0x[0-9A-Fa-f]+)")

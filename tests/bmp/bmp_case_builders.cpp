@@ -107,8 +107,10 @@ BmpFile RleFile(uint32_t compression, int32_t width, int32_t height,
 BmpCase Loads(std::string name, std::vector<uint8_t> file, uint32_t width,
               std::vector<uint32_t> pixels) {
     const auto height = static_cast<uint32_t>(pixels.size() / width);
-    return {
-        std::move(name), std::move(file), quarn::Image{width, height, std::move(pixels)}, {}};
+    return {std::move(name),
+            std::move(file),
+            quarn::Image{width, height, quarn::Pixels(pixels.begin(), pixels.end())},
+            {}};
 }
 
 BmpCase Loads(std::string name, const BmpFile& file, uint32_t width,

@@ -41,7 +41,7 @@ void ExpectSameImage(const quarn::Image& actual, const quarn::Image& expected) {
 }
 
 quarn::Image LeftOverImage() {
-    return quarn::Image{7, 7, std::vector<uint32_t>(49, 1)};
+    return quarn::Image{7, 7, quarn::Pixels(49, 1)};
 }
 
 void ExpectEmpty(const quarn::Image& image) {
@@ -52,19 +52,24 @@ void ExpectEmpty(const quarn::Image& image) {
 
 class BmpCorpus : public testing::TestWithParam<BmpCase> {};
 
+// Read whole, and read in the smallest pieces a source can ask for (a row, or an RLE step,
+// at a time), each file gives the same image or reason.
 TEST_P(BmpCorpus, LoadsOrRefusesAsStated) {
     const BmpCase& bmpCase = GetParam();
-    SCOPED_TRACE(bmpCase.name);
-    quarn::Image image = LeftOverImage();
-    std::string reason;
-    const bool loaded = quarn::DecodeBmp(bmpCase.file, image, reason);
-    if (bmpCase.expected) {
-        ASSERT_TRUE(loaded) << "refused: " << reason;
-        ExpectSameImage(image, *bmpCase.expected);
-    } else {
-        ASSERT_FALSE(loaded) << "loaded as " << image.width << " x " << image.height;
-        EXPECT_THAT(reason, HasSubstr(bmpCase.reasonKeyword));
-        ExpectEmpty(image);
+    for (const size_t capacity : {SIZE_MAX, size_t{1}}) {
+        SCOPED_TRACE(bmpCase.name + (capacity == 1 ? " in pieces" : " whole"));
+        quarn::SpanSource source(bmpCase.file, capacity);
+        quarn::Image image = LeftOverImage();
+        std::string reason;
+        const bool loaded = quarn::DecodeBmp(source, image, reason);
+        if (bmpCase.expected) {
+            ASSERT_TRUE(loaded) << "refused: " << reason;
+            ExpectSameImage(image, *bmpCase.expected);
+        } else {
+            ASSERT_FALSE(loaded) << "loaded as " << image.width << " x " << image.height;
+            EXPECT_THAT(reason, HasSubstr(bmpCase.reasonKeyword));
+            ExpectEmpty(image);
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// Reading the texture file into memory.
+// Reading the texture file a piece at a time.
 #include "quarn/core/file_bytes.h"
 
 #include <cstdio>
@@ -8,7 +8,7 @@
 namespace quarn {
 namespace {
 
-class ReadFileBytesTest : public testing::Test {
+class FileBytesTest : public testing::Test {
 protected:
     void SetUp() override {
         m_path = (std::filesystem::temp_directory_path() /
@@ -19,7 +19,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_path); }
 
     // A file of that many bytes, each its offset's low byte and a step apart, so that
-    // a chunk read twice or left out changes the contents.
+    // a piece read twice or left out changes the contents.
     std::vector<uint8_t> WriteFile(size_t size) {
         std::vector<uint8_t> contents(size);
         for (size_t i = 0; i < size; ++i) {
@@ -34,51 +34,88 @@ protected:
         return contents;
     }
 
+    std::vector<uint8_t> ReadBytes(FileBytes& file, size_t offset, size_t count) {
+        std::span<const uint8_t> bytes;
+        EXPECT_TRUE(file.Read(offset, count, bytes, m_reason)) << m_reason;
+        return {bytes.begin(), bytes.end()};
+    }
+
     std::string m_path;
-    std::vector<uint8_t> m_bytes;
     std::string m_reason;
 };
 
-// Sizes around the reader's 64 KiB chunks, each read at its exact limit and refused at
-// one byte less.
-TEST_F(ReadFileBytesTest, ReadsAFileUpToItsLimitAndRefusesItOneByteBelow) {
+// Sizes around the buffer's, each read at its exact limit in pieces of the capacity, then
+// a piece from before where the reads stand and one from the end; and refused at one byte
+// less.
+TEST_F(FileBytesTest, ReadsAFileInPiecesUpToItsLimitAndRefusesItOneByteBelow) {
     for (const size_t size : {size_t{0}, size_t{4}, size_t{65535}, size_t{65536}, size_t{65537},
                               size_t{3 * 65536 + 5}}) {
         SCOPED_TRACE(size);
         const std::vector<uint8_t> contents = WriteFile(size);
-        ASSERT_TRUE(ReadFileBytes(m_path.c_str(), size, m_bytes, m_reason)) << m_reason;
-        EXPECT_EQ(m_bytes, contents);
+        FileBytes file;
+        ASSERT_TRUE(file.Open(m_path.c_str(), size, m_reason)) << m_reason;
+        ASSERT_EQ(file.Size(), size);
+        std::vector<uint8_t> read;
+        for (size_t offset = 0; offset < size; offset += file.Capacity()) {
+            const std::vector<uint8_t> piece = ReadBytes(file, offset, file.Capacity());
+            read.insert(read.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(read, contents);
+        if (size > 10) {
+            EXPECT_EQ(ReadBytes(file, 3, 7),
+                      std::vector<uint8_t>(contents.begin() + 3, contents.begin() + 10));
+        }
+        EXPECT_TRUE(ReadBytes(file, size, file.Capacity()).empty());
+
         if (size > 0) {
-            EXPECT_FALSE(ReadFileBytes(m_path.c_str(), size - 1, m_bytes, m_reason));
+            FileBytes larger;
+            EXPECT_FALSE(larger.Open(m_path.c_str(), size - 1, m_reason));
             EXPECT_EQ(m_reason, "larger than " + std::to_string(size - 1) + " bytes");
-            EXPECT_TRUE(m_bytes.empty());
         }
     }
 }
 
+// The size taken at Open holds: what a file gains later is not read, and a read of what
+// it lost fails.
+TEST_F(FileBytesTest, AFileThatChangesAfterOpeningIsReadAsItWasOrNotAtAll) {
+    const std::vector<uint8_t> contents = WriteFile(1000);
+    FileBytes file;
+    ASSERT_TRUE(file.Open(m_path.c_str(), 100000, m_reason)) << m_reason;
+    std::filesystem::resize_file(m_path, 5000);
+    EXPECT_EQ(ReadBytes(file, 0, file.Capacity()), contents);
+
+    std::filesystem::resize_file(m_path, 400);
+    std::span<const uint8_t> bytes;
+    EXPECT_FALSE(file.Read(200, 400, bytes, m_reason));
+    EXPECT_EQ(m_reason, "cannot be read");
+}
+
 // Past 2 GiB a 32-bit C library's file offsets no longer hold the size. The file is
 // sparse, so it costs no disk.
-TEST_F(ReadFileBytesTest, RefusesAFileLargerThan2GiB) {
+TEST_F(FileBytesTest, RefusesAFileLargerThan2GiB) {
     WriteFile(4);
     std::filesystem::resize_file(m_path, (uintmax_t{1} << 31) + 4096);
-    EXPECT_FALSE(ReadFileBytes(m_path.c_str(), 100, m_bytes, m_reason));
+    FileBytes file;
+    EXPECT_FALSE(file.Open(m_path.c_str(), 100, m_reason));
     EXPECT_EQ(m_reason, "larger than 100 bytes");
 }
 
-TEST_F(ReadFileBytesTest, AMissingFileCannotBeOpened) {
-    EXPECT_FALSE(ReadFileBytes((m_path + ".missing").c_str(), 100, m_bytes, m_reason));
+TEST_F(FileBytesTest, AMissingFileCannotBeOpened) {
+    FileBytes file;
+    EXPECT_FALSE(file.Open((m_path + ".missing").c_str(), 100, m_reason));
     EXPECT_EQ(m_reason, "cannot be opened");
 }
 
-// Linux opens a directory and fails the read; Windows refuses to open it.
-TEST_F(ReadFileBytesTest, ADirectoryIsRefused) {
+// Linux opens a directory, which is no plain file; Windows refuses to open it.
+TEST_F(FileBytesTest, ADirectoryIsRefused) {
     std::filesystem::create_directory(m_path);
 #if defined(_WIN32)
     const char* expected = "cannot be opened";
 #else
     const char* expected = "cannot be read";
 #endif
-    EXPECT_FALSE(ReadFileBytes(m_path.c_str(), 100, m_bytes, m_reason));
+    FileBytes file;
+    EXPECT_FALSE(file.Open(m_path.c_str(), 100, m_reason));
     EXPECT_EQ(m_reason, expected);
 }
 

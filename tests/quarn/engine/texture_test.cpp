@@ -7,6 +7,7 @@
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/bmp/bmp_writer.h"
 #include "tests/bmp/picture_file.h"
+#include "tests/bmp/sample_files.h"
 #include "tests/quarn/engine/engine_test.h"
 
 #include <filesystem>
@@ -362,6 +363,25 @@ TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
                                         "qD3DTextureManager::LoadFromFile: no file name\n",
                                         prefix + text + "\": no device to load it into\n"));
     EXPECT_EQ(layer::Calls(D3dCall::CreateTexture), 0);
+}
+
+// The rows are read after the texture is locked, a piece at a time: a file cut short by then
+// fails the read, and the texture goes unlocked and released after one line.
+TEST_F(EngineTest, AFileCutShortWhileItsRowsAreReadGivesTheFailureHandleAfterOneLine) {
+    layer::D3d().caps.TextureCaps = 0;
+    layer::D3d().caps.MaxTextureWidth = 0;
+    layer::D3d().caps.MaxTextureHeight = 0;
+    ASSERT_TRUE(InitDevice(window));
+    const std::string path = files.Write(
+        "picture.bmp",
+        bmptest::WriteBmp(bmptest::SampleFile(bmptest::Layout::Bgr24, 300, 300, false, 16)));
+    layer::OnCall(D3dCall::LockRect, [&] { std::filesystem::resize_file(path, 1000); });
+
+    EXPECT_EQ(textures.LoadFromFile(path.c_str()), Invalid);
+    EXPECT_THAT(LogLines(), ElementsAre("qD3DTextureManager::LoadFromFile: \"" + path +
+                                        "\": cannot be read\n"));
+    EXPECT_EQ(layer::Calls(D3dCall::UnlockRect), 1);
+    EXPECT_THAT(layer::LiveObjects(), ElementsAre("d3d:1", "device:1"));
 }
 
 // Handles 0 to 65534 name textures; 65535 names none, so the next texture has no handle

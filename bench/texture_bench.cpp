@@ -1,0 +1,224 @@
+// The texture path on the host: the BMP reader beside stb_image on each layout that both
+// read, at 1024 x 1024 and 4096 x 4096; the RLE decoder beside a plain one; and the whole
+// LoadFromFile over the Linux layer's Direct3D 8 model into an R5G6B5 texture beside
+// stb_image with a plain upload and beside a mere copy of the file's bytes, each with the
+// heap's peak. The files are made once per process and kept in memory or, for
+// LoadFromFile, in a scratch directory.
+#include "bench/comparison.h"
+#include "bench/plain_rle.h"
+#include "bench/stb_upload.h"
+#include "linuxlayer/d3d8_model.h"
+#include "linuxlayer/event_log.h"
+#include "platform/quarn.h"
+#include "quarn/bmp/bmp_reader.h"
+#include "tests/alloc/allocation_counter.h"
+#include "tests/bmp/sample_files.h"
+#include "tests/support/scratch_directory.h"
+
+#include <cstdio>
+#include <map>
+#include <stb_image.h>
+#include <string>
+
+namespace {
+
+using bmptest::Layout;
+
+constexpr uint32_t kSides[] = {1024, 4096};
+constexpr uint32_t kSeed = 16;
+
+const std::vector<uint8_t>& SampleBytes(Layout layout, uint32_t side) {
+    static std::map<std::pair<Layout, uint32_t>, std::vector<uint8_t>> files;
+    std::vector<uint8_t>& file = files[{layout, side}];
+    if (file.empty())
+        file = bmptest::WriteBmp(bmptest::SampleFile(layout, side, side, false, kSeed));
+    return file;
+}
+
+void DecodeWithLumwick(benchmark::State& state, Layout layout, uint32_t side) {
+    const std::vector<uint8_t>& file = SampleBytes(layout, side);
+    for (auto _ : state) {
+        quarn::Image image;
+        std::string reason;
+        if (!quarn::DecodeBmp(file, image, reason)) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(image.pixels.data());
+    }
+}
+
+void DecodeWithStb(benchmark::State& state, Layout layout, uint32_t side) {
+    const std::vector<uint8_t>& file = SampleBytes(layout, side);
+    for (auto _ : state) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()),
+                                                &width, &height, &channels, 4);
+        if (pixels == nullptr) {
+            state.SkipWithError(stbi_failure_reason());
+            break;
+        }
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+}
+
+void DecodeWithPlainRle(benchmark::State& state, Layout layout, uint32_t side) {
+    const std::vector<uint8_t>& file = SampleBytes(layout, side);
+    const bmptest::BmpFile fields = bmptest::SampleFile(layout, 1, 1, false, kSeed);
+    const size_t offset = file[10] | file[11] << 8 | file[12] << 16 | size_t{file[13]} << 24;
+    std::vector<uint32_t> palette;
+    for (uint32_t entry : fields.palette)
+        palette.push_back(0xFF000000 | entry);
+    const std::span<const uint8_t> stream(file.data() + offset, file.size() - offset);
+    for (auto _ : state) {
+        std::vector<uint32_t> image =
+            PlainRleDecode(stream, side, side, layout == Layout::Rle4, palette);
+        benchmark::DoNotOptimize(image.data());
+    }
+}
+
+// The engine's device over the model, the one texture format R5G6B5 and room for the
+// largest image at its own size; the model records nothing.
+class ModelDevice {
+public:
+    ModelDevice() {
+        layer::ResetD3d();
+        layer::D3d().textureFormats = {D3DFMT_R5G6B5};
+        layer::D3d().caps.TextureCaps = 0;
+        layer::D3d().caps.MaxTextureWidth = 4096;
+        layer::D3d().caps.MaxTextureHeight = 4096;
+        layer::D3d().pitchPadding = 0;
+        layer::SetRecording(false);
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.lpszClassName = "TextureBenchClass";
+        RegisterClassExA(&windowClass);
+        const HWND window =
+            CreateWindowExA(WS_EX_TOPMOST, "TextureBenchClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                            1024, 768, nullptr, nullptr, nullptr, nullptr);
+        up = window != nullptr &&
+             manager.Init(window, nullptr, 800, 600, 16, 16, 0, false, false, nullptr);
+    }
+    ~ModelDevice() {
+        textures.ReleaseTextureHandles();
+        manager.Shutdown();
+    }
+
+    bool up = false;
+    qD3DManager manager;
+    qD3DTextureManager textures;
+};
+
+ModelDevice& Device() {
+    static ModelDevice device;
+    return device;
+}
+
+std::string SampleFilePath(Layout layout, uint32_t side) {
+    static const ScratchDirectory directory;
+    static std::map<std::pair<Layout, uint32_t>, std::string> paths;
+    std::string& path = paths[{layout, side}];
+    if (path.empty())
+        path = directory.Write(std::to_string(side) + "-" + std::to_string(int(layout)) + ".bmp",
+                               SampleBytes(layout, side));
+    return path;
+}
+
+// Runs `load` once per iteration, with the heap watched, and releases what it made outside
+// the timing. The counter holds the last iteration's peak.
+template <typename Load> void LoadLoop(benchmark::State& state, Load load) {
+    if (!Device().up) {
+        state.SkipWithError("no model device");
+        return;
+    }
+    size_t peak = 0;
+    for (auto _ : state) {
+        allocation_counter::Start();
+        const bool loaded = load();
+        allocation_counter::Stop();
+        peak = allocation_counter::PeakBytes();
+        state.PauseTiming();
+        Device().textures.ReleaseTextureHandles();
+        state.ResumeTiming();
+        if (!loaded) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+    }
+    state.counters[kHeapPeakCounter] = static_cast<double>(peak);
+}
+
+void LoadWithLumwick(benchmark::State& state, Layout layout, uint32_t side) {
+    const std::string path = SampleFilePath(layout, side);
+    LoadLoop(state, [&] {
+        return Device().textures.LoadFromFile(path.c_str()) != qD3DTextureManager::InvalidHandle;
+    });
+}
+
+// What a user would write without the engine, into an R5G6B5 texture.
+void LoadWithStbAndUpload(benchmark::State& state, Layout layout, uint32_t side) {
+    const std::string path = SampleFilePath(layout, side);
+    LoadLoop(state, [&] {
+        IDirect3DTexture8* pTexture = nullptr;
+        const bool loaded = LoadWithStb(path.c_str(), D3DFMT_R5G6B5, &pTexture);
+        if (pTexture != nullptr)
+            pTexture->Release();
+        return loaded;
+    });
+}
+
+// The least that loading a file costs: its bytes copied into fresh memory.
+void CopyFileBytes(benchmark::State& state, Layout layout, uint32_t side) {
+    const std::string path = SampleFilePath(layout, side);
+    LoadLoop(state, [&] {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr)
+            return false;
+        std::vector<uint8_t> bytes(SampleBytes(layout, side).size());
+        const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        benchmark::DoNotOptimize(bytes.data());
+        return read == bytes.size();
+    });
+}
+
+std::string Name(const char* what, Layout layout, uint32_t side) {
+    for (const bmptest::LayoutName& entry : bmptest::kLayouts)
+        if (entry.layout == layout)
+            return std::string(what) + " " + entry.name + " " + std::to_string(side);
+    return what;
+}
+
+template <auto Function> BenchmarkFunction Bind(Layout layout, uint32_t side) {
+    return [=](benchmark::State& state) { Function(state, layout, side); };
+}
+
+bool RegisterAll() {
+    for (uint32_t side : kSides) {
+        for (const bmptest::LayoutName& entry : bmptest::kLayouts) {
+            const Layout layout = entry.layout;
+            if (layout == Layout::Rle8 || layout == Layout::Rle4)
+                Compare(Name("Decode", layout, side), Bind<DecodeWithLumwick>(layout, side),
+                        "plain", Bind<DecodeWithPlainRle>(layout, side));
+            else
+                Compare(Name("Decode", layout, side), Bind<DecodeWithLumwick>(layout, side),
+                        "stb_image", Bind<DecodeWithStb>(layout, side));
+        }
+    }
+    for (uint32_t side : kSides) {
+        for (Layout layout : {Layout::Bgr24, Layout::Palette8}) {
+            Compare(Name("LoadFromFile", layout, side), Bind<LoadWithLumwick>(layout, side),
+                    "stb_image+upload", Bind<LoadWithStbAndUpload>(layout, side));
+        }
+        Compare(Name("LoadFromFile", Layout::Bgr24, side) + " (copy)",
+                Bind<LoadWithLumwick>(Layout::Bgr24, side), "file copy",
+                Bind<CopyFileBytes>(Layout::Bgr24, side));
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool registered = RegisterAll();
+
+} // namespace
