@@ -7,8 +7,8 @@
 #include "bench/comparison.h"
 #include "bench/glm_frame.h"
 #include "bench/scene_values.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/support/scratch_directory.h"
 
 #include <filesystem>

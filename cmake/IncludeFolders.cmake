@@ -5,6 +5,14 @@
 # against the direction of the libraries' links is then not found, and the build fails.
 function(lumwick_include_folders target scope)
   set(root ${PROJECT_BINARY_DIR}/include/${target})
+  # Made afresh at every configure, at the target's first call: a folder that moved, or
+  # that the target no longer offers, leaves no link behind (the removal takes the links,
+  # not what they point to).
+  get_property(made GLOBAL PROPERTY lumwick_include_roots)
+  if(NOT target IN_LIST made)
+    file(REMOVE_RECURSE ${root})
+    set_property(GLOBAL APPEND PROPERTY lumwick_include_roots ${target})
+  endif()
   foreach(folder IN LISTS ARGN)
     set(link ${root}/${folder})
     cmake_path(GET link PARENT_PATH parent)

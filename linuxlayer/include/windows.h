@@ -1,6 +1,6 @@
 // The Win32 names that the program and the engine use, declared for the host build with
 // the platform's sizes, values and signatures: KERNEL32, USER32 and GDI32 as far as they
-// reach. The Linux layer's models implement them; linuxlayer/*_model.h add what a test
+// reach. The Linux layer's models implement them; linuxlayer/control/ adds what a test
 // needs to drive those models.
 #pragma once
 

@@ -3,9 +3,9 @@
 // VS_Main with the demo's texture bound, make no heap allocation. The layer records
 // nothing while the count runs, so every allocation counted would be the program's own or
 // the engine's.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/alloc/allocation_counter.h"
 #include "tests/support/scratch_directory.h"
 

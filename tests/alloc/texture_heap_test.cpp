@@ -4,8 +4,8 @@
 // file is read a piece at a time, so its size does not weigh in at all. The texture's
 // bytes are what the heap still holds after the load, whatever the model allocates for a
 // texture.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/trace.h"
 #include "tests/alloc/allocation_counter.h"
 #include "tests/bmp/sample_files.h"
 #include "tests/quarn/engine/engine_test.h"

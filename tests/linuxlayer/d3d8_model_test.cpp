@@ -2,9 +2,9 @@
 // the misuse of its objects as model errors, and sees texels written outside a texture's
 // rows or through a read-only lock. (What it answers where the runtime answers too,
 // d3d8_contract/ compares with Wine's d3d8.)
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/model_errors.h"
-#include "linuxlayer/module_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/module_control.h"
 #include "tests/support/named_cases.h"
 
 #include <functional>

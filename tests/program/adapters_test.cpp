@@ -2,8 +2,8 @@
 // the two Xvfb screens of the end-to-end tests. On each it draws on the device that the
 // real program gets there (the smoke and end-to-end tests see the same under Wine) and ends
 // with nothing left; when no device can be created it logs that adapter's last candidate.
-#include "linuxlayer/adapters.h"
-#include "linuxlayer/d3d8_model.h"
+#include "linuxlayer/control/adapters.h"
+#include "linuxlayer/control/d3d8_control.h"
 #include "tests/program/scenario.h"
 
 #include <gmock/gmock.h>

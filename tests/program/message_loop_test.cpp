@@ -1,8 +1,8 @@
 // The message loop and the window procedure: one removal per turn filtered on the window,
 // a frame in every turn while active and ready, and the ways the loop ends.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/program/scenario.h"
 
 #include <gmock/gmock.h>

@@ -2,10 +2,10 @@
 // layer's log going to a pipe, and collects the lines and the exit status in the parent.
 #include "tests/program/scenario.h"
 
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/module_model.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/module_control.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/bmp/picture_file.h"
 #include "tests/support/scratch_directory.h"
 

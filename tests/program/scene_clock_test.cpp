@@ -1,6 +1,6 @@
 // The angle that the shader's matrix turns the square by late in the clock's range, where
 // rounding the count to a float before the product gives the neighbouring float's angle.
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/program/scenario.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The shader scene on the device: what VS_Init creates the shader from, and the matrix the
 // shader receives in c4 to c7 at chosen clock readings, against the closed forms of the
 // camera and the projection.
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/program/scenario.h"
 #include "tests/support/vs11_decoder.h"
 

@@ -1,8 +1,8 @@
 // Start-up failures: each ends the program at once with its own exit code, logs only what
 // the failing step logs, and leaves everything after it undone.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/module_model.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/module_control.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/program/scenario.h"
 
 #include <gmock/gmock.h>

@@ -8,9 +8,9 @@
 // constructed, with how far the declaration is complete, and has its destruction logged
 // as it begins.
 #include "app/game.h"
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 #include "scene/shader_data.h"
 #include "scene/shader_scene.h"
 #include "tests/program/scenario.h"

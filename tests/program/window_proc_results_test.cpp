@@ -3,8 +3,8 @@
 // four arguments. Called in-process on windows of the layer's own, one per case, whose
 // DefWindowProcA gives each message a result of its own.
 #include "app/shell_state.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -2,9 +2,9 @@
 // in the order WinMain makes its calls, and the device the engine creates on that window.
 #include "app/game.h"
 #include "app/shell_state.h"
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 #include "tests/program/scenario.h"
 
 #include <gmock/gmock.h>

@@ -5,7 +5,8 @@
 // layer's model, which first takes on the adapter of the screen the answers were
 // recorded on.
 //   d3d8_probe ANSWERS_FILE            on Windows
-//   d3d8_probe ANSWERS_FILE ADAPTER    on the host, ADAPTER as linuxlayer/adapters.h names it
+//   d3d8_probe ANSWERS_FILE ADAPTER    on the host, ADAPTER as linuxlayer/control/adapters.h
+//                                      names it
 #include "scene/shader_data.h"
 #include "tests/linuxlayer/d3d8_contract/probe.h"
 
@@ -13,8 +14,8 @@
 #include <string>
 
 #if !defined(_WIN32)
-#include "linuxlayer/adapters.h"
-#include "linuxlayer/model_errors.h"
+#include "linuxlayer/control/adapters.h"
+#include "linuxlayer/control/model_errors.h"
 #endif
 
 namespace {

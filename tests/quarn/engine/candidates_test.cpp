@@ -1,8 +1,8 @@
 // The device configurations Init tries, in their order, each checked as it would be
 // created; what each refusal or failure does, which of them the log line names, and the
 // presentation parameters of the device that is made.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/module_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/module_control.h"
 #include "quarn/core/formats.h"
 #include "tests/quarn/engine/engine_test.h"
 

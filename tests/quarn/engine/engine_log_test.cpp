@@ -1,9 +1,9 @@
 // The engine's log object EM: each line goes to standard error, when the process has one,
 // to the debugger and to "quarn.log" in the working directory, which keeps each run's part
 // under the time, counts repeats and stops growing at 1 MiB.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/local_time_model.h"
-#include "linuxlayer/standard_handles.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/local_time_control.h"
+#include "linuxlayer/control/output_control.h"
 #include "tests/quarn/engine/engine_test.h"
 
 #include <filesystem>

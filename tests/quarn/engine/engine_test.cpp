@@ -1,12 +1,12 @@
 // The engine tests' fixture.
 #include "tests/quarn/engine/engine_test.h"
 
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/local_time_model.h"
-#include "linuxlayer/model_errors.h"
-#include "linuxlayer/module_model.h"
-#include "linuxlayer/path_model.h"
-#include "linuxlayer/standard_handles.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/local_time_control.h"
+#include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/module_control.h"
+#include "linuxlayer/control/output_control.h"
+#include "linuxlayer/control/path_control.h"
 #include "tests/bmp/picture_file.h"
 
 #include <filesystem>

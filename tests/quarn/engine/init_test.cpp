@@ -1,9 +1,9 @@
 // qD3DManager::Init up to the choice of a device: d3d8.dll loaded from the system
 // directory, the Direct3D object, the adapter's facts; each step failing with its one log
 // line, after which nothing of Direct3D is left.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/module_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/module_control.h"
+#include "linuxlayer/control/trace.h"
 #include "tests/quarn/engine/engine_test.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 // Direct3D object are released and d3d8.dll unloaded, unless a reference the engine does
 // not own keeps one of them alive, which is logged and keeps the module loaded; and a
 // second Shutdown does nothing at all.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/module_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/module_control.h"
+#include "linuxlayer/control/trace.h"
 #include "tests/quarn/engine/engine_test.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 // into one fingerprint, recorded from the engine whose textures the unit tests and the
 // end-to-end pictures had confirmed. The files are large enough to be read in several
 // pieces, and both row orders give the same texels.
-#include "linuxlayer/d3d8_model.h"
+#include "linuxlayer/control/d3d8_control.h"
 #include "tests/bmp/sample_files.h"
 #include "tests/quarn/engine/engine_test.h"
 

@@ -1,9 +1,9 @@
 // qD3DTextureManager on the model's device: the texture a BMP file becomes, texel by
 // texel, in the format the device takes and at the size its caps allow; each failing call
 // with its one log line and nothing left behind; binding, unbinding and releasing.
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/path_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/path_control.h"
+#include "linuxlayer/control/trace.h"
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/bmp/bmp_writer.h"
 #include "tests/bmp/picture_file.h"

@@ -1,9 +1,9 @@
 // The adapters' settings. Wine's were read off its answers to the contract's probe; the
 // fields that no call of the program or the engine reads are left as the default's.
-#include "linuxlayer/adapters.h"
+#include "linuxlayer/control/adapters.h"
 
-#include "linuxlayer/d3d8_model.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/win32_control.h"
 
 namespace layer {
 namespace {

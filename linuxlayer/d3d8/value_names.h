@@ -2,7 +2,7 @@
 // errors.
 #pragma once
 
-#include "linuxlayer/d3d8_model.h"
+#include "linuxlayer/control/d3d8_control.h"
 
 #include <string>
 

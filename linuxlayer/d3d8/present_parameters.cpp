@@ -1,13 +1,13 @@
 // CreateDevice's rules: what Wine's d3d8 refuses, with the result it gives, and the rules
 // of the platform's documentation of D3DPRESENT_PARAMETERS and of the behaviour flags that
 // Wine does not insist on (each says so).
-#include "linuxlayer/present_parameters.h"
+#include "linuxlayer/d3d8/present_parameters.h"
 
-#include "linuxlayer/client_area.h"
-#include "linuxlayer/d3d8_names.h"
-#include "linuxlayer/d3d8_objects.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/d3d8/model_objects.h"
+#include "linuxlayer/d3d8/value_names.h"
+#include "linuxlayer/win32/window_areas.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The Linux layer's module loading: d3d8.dll in the system directory, found by its full
 // path or by the search that a bare name starts, with a load count that FreeLibrary
 // lowers, and the thread's last error.
-#include "linuxlayer/module_model.h"
+#include "linuxlayer/control/module_control.h"
 
-#include "linuxlayer/d3d8_exports.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/model_errors.h"
+#include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/d3d8_module.h"
 
 #include <cstring>
 #include <strings.h>

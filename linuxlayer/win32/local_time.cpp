@@ -1,8 +1,8 @@
 // The Linux layer's GetLocalTime: the host's local time to the millisecond, or the moment
 // a test fixed, each with the day of the week that Windows fills in beside the date.
-#include "linuxlayer/local_time_model.h"
+#include "linuxlayer/control/local_time_control.h"
 
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Names of the Direct3D 8 model's calls and values.
-#include "linuxlayer/d3d8_names.h"
+#include "linuxlayer/d3d8/value_names.h"
 
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
 
 namespace layer {
 

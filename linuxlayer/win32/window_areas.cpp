@@ -1,9 +1,9 @@
 // GetWindowRect, GetClientRect and MoveWindow over the places and sizes the windows were
 // given.
-#include "linuxlayer/client_area.h"
+#include "linuxlayer/win32/window_areas.h"
 
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 
 #include <map>
 

@@ -2,10 +2,10 @@
 // with the platform's windowed and full-screen rules, and CreateDevice, which refuses
 // presentation parameters that the platform would refuse and, full screen, fits the
 // window to the mode before it finds whether the display can be put in it.
-#include "linuxlayer/d3d8_names.h"
-#include "linuxlayer/d3d8_objects.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/present_parameters.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_objects.h"
+#include "linuxlayer/d3d8/present_parameters.h"
+#include "linuxlayer/d3d8/value_names.h"
 
 namespace layer {
 namespace {

@@ -1,9 +1,9 @@
 // The Linux layer's Win32: window classes, windows, the thread's message queue, sent
 // messages, the cursor display count and the clock, as far as the program relies on them.
-#include "linuxlayer/win32_model.h"
+#include "linuxlayer/control/win32_control.h"
 
-#include "linuxlayer/client_area.h"
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/win32/window_areas.h"
 
 #include <deque>
 #include <mmsystem.h>

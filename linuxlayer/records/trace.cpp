@@ -1,5 +1,5 @@
 // The layer's event record and the formatting of its lines.
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
 
 #include <cstdio>
 #include <map>

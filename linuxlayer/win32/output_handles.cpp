@@ -1,8 +1,8 @@
 // The Linux layer's standard error handle and debugger output: what is written to either
 // is kept as text and logged as the call that wrote it.
-#include "linuxlayer/standard_handles.h"
+#include "linuxlayer/control/output_control.h"
 
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
 
 #include <windows.h>
 

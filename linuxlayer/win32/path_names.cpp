@@ -4,9 +4,9 @@
 // current directory when it is on that drive and else at the drive's root; "." and ".."
 // go, never above the root, and so do the trailing dots and spaces of the last
 // component. "\\?\" and "\\.\" device paths are not modelled.
-#include "linuxlayer/path_model.h"
+#include "linuxlayer/control/path_control.h"
 
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
 
 #include <cctype>
 #include <cstring>

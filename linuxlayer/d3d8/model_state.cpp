@@ -1,11 +1,11 @@
 // The Direct3D 8 model's shared state: the adapter's defaults, the results and hooks a
 // test chose, the call counts, the records and the objects with their references; and
 // d3d8.dll's export Direct3DCreate8, which makes the Direct3D object.
-#include "linuxlayer/d3d8_exports.h"
-#include "linuxlayer/d3d8_names.h"
-#include "linuxlayer/d3d8_objects.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/model_errors.h"
+#include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/d3d8_module.h"
+#include "linuxlayer/d3d8/model_objects.h"
+#include "linuxlayer/d3d8/value_names.h"
 
 #include <algorithm>
 

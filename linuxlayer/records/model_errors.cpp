@@ -1,7 +1,7 @@
 // The record of the models' errors.
-#include "linuxlayer/model_errors.h"
+#include "linuxlayer/control/model_errors.h"
 
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
 
 namespace layer {
 namespace {

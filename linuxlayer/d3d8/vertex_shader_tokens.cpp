@@ -1,9 +1,9 @@
 // Reads a vertex shader function as the device does: the version token, then each
 // instruction with the parameter tokens its opcode takes, or a comment with the DWORDs it
 // carries, until the end token.
-#include "linuxlayer/vertex_shader_tokens.h"
+#include "linuxlayer/d3d8/vertex_shader_tokens.h"
 
-#include "linuxlayer/event_log.h"
+#include "linuxlayer/control/trace.h"
 
 #include <cstddef>
 

@@ -2,10 +2,10 @@
 // whole. Every byte beyond the texels, the rows' padding and as much again after the last
 // row, holds a guard value, so that rows written at a wrong step show at UnlockRect; and
 // the texels locked read-only are kept, so that a write through such a lock shows too.
-#include "linuxlayer/d3d8_names.h"
-#include "linuxlayer/d3d8_objects.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/model_errors.h"
+#include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_objects.h"
+#include "linuxlayer/d3d8/value_names.h"
 
 namespace layer {
 namespace {

@@ -4,7 +4,7 @@
 // hook. The traces are built only while the layer records.
 #pragma once
 
-#include "linuxlayer/d3d8_model.h"
+#include "linuxlayer/control/d3d8_control.h"
 
 #include <array>
 #include <map>

@@ -5,7 +5,7 @@
 //
 // Objects are named in the order they are made: "d3d:1", "device:1", "texture:1". One
 // whose last reference goes is kept, so that a call through a pointer that outlived it is
-// reported as a model error (see linuxlayer/model_errors.h) instead of crashing the test.
+// reported as a model error (see model_errors.h) instead of crashing the test.
 // The model has one HAL device type, single-level textures and whole-texture locks.
 //
 // The model answers as the runtime does: tests/linuxlayer/d3d8_contract asks it and Wine's
@@ -69,7 +69,7 @@ inline constexpr int D3dCallCount = static_cast<int>(D3dCall::UnlockRect) + 1;
 // adapter transforming in hardware with vs.1.1, a 1024x768 desktop in X8R8G8B8, full-screen
 // modes of 640x480 to 1024x768 in R5G6B5 and X8R8G8B8 at 60 Hz, power-of-two textures of
 // up to 2048 texels a side in the five formats the engine knows, and rows aligned to 4
-// bytes. linuxlayer/adapters.h has the adapters of other machines.
+// bytes. adapters.h has the adapters of other machines.
 struct D3dSettings {
     UINT adapterCount = 0;
     // Listed by EnumAdapterModes in this order.

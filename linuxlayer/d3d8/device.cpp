@@ -5,11 +5,11 @@
 // instruction, a shader handle that names no shader, constant registers beyond the
 // adapter's. The engine's calls answer from the adapter's state, make textures and bind
 // them.
-#include "linuxlayer/d3d8_names.h"
-#include "linuxlayer/d3d8_objects.h"
-#include "linuxlayer/event_log.h"
-#include "linuxlayer/model_errors.h"
-#include "linuxlayer/vertex_shader_tokens.h"
+#include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_objects.h"
+#include "linuxlayer/d3d8/value_names.h"
+#include "linuxlayer/d3d8/vertex_shader_tokens.h"
 
 #include <string>
 #include <vector>
