@@ -1,11 +1,13 @@
 // The Linux layer's module loading: d3d8.dll in the system directory, found by its full
 // path or by the search that a bare name starts, with a load count that FreeLibrary
-// lowers, and the thread's last error.
+// lowers, and the thread's last error. d3d8.dll's one export is the model's
+// Direct3DCreate8, and the objects it makes run code of that module, so they must not
+// outlive its last load.
 #include "linuxlayer/control/module_control.h"
 
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/d3d8/d3d8_module.h"
+#include "linuxlayer/d3d8/model_objects.h"
 
 #include <cstring>
 #include <strings.h>
@@ -44,6 +46,45 @@ bool NamesD3d8(const char* fileName) {
     return strcasecmp(fileName, D3d8Path().c_str()) == 0 || strcasecmp(fileName, D3d8Name) == 0;
 }
 
+bool D3d8Loaded() {
+    return M().d3d8Loads > 0;
+}
+
+void SetD3d8Loads(int loads) {
+    M().d3d8Loads = loads;
+    SetD3d8Loaded(D3d8Loaded());
+}
+
+IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) {
+    const HRESULT hr = EnterCall(D3dCall::Direct3DCreate8, nullptr);
+    // Each SDK's runtime makes objects only for the headers it was built with, as the
+    // documentation's D3D_SDK_VERSION says; Wine's makes one for any version.
+    IDirect3D8* d3d = nullptr;
+    if (SUCCEEDED(hr) && SDKVersion == D3D_SDK_VERSION)
+        d3d = &MakeObject<Direct3DModel>("d3d");
+    Log("Direct3DCreate8(" + std::to_string(SDKVersion) + ") -> " +
+        (d3d == nullptr ? "null" : static_cast<Direct3DModel*>(d3d)->Name()));
+    LeaveCall(D3dCall::Direct3DCreate8, hr);
+    return d3d;
+}
+
+FARPROC Direct3DCreate8Export() {
+    // Through void(*)(), the one function pointer type that converts to any other
+    // without a cast-function-type warning.
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&Direct3DCreate8));
+}
+
+// Reports, as d3d8.dll is unloaded, each of its objects that is still alive.
+void CheckNothingLeftOfD3d8() {
+    const std::vector<std::string> live = LiveObjects();
+    if (live.empty())
+        return;
+    std::string names;
+    for (const std::string& name : live)
+        names += (names.empty() ? "" : ", ") + name;
+    ReportModelError("d3d8.dll unloaded while " + names + " still have references");
+}
+
 } // namespace
 
 ModuleSettings& Modules() {
@@ -60,10 +101,7 @@ int D3d8Loads() {
 
 void ResetModules() {
     M() = Model{};
-}
-
-bool D3d8Loaded() {
-    return M().d3d8Loads > 0;
+    SetD3d8Loaded(false);
 }
 
 } // namespace layer
@@ -92,7 +130,7 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags)
     if (hFile != nullptr || !M().settings.d3d8Installed || !NamesD3d8(lpLibFileName)) {
         M().lastError = ERROR_MOD_NOT_FOUND;
     } else {
-        ++M().d3d8Loads;
+        SetD3d8Loads(M().d3d8Loads + 1);
         module = D3d8Module();
     }
     Log("LoadLibraryExA(" + Quoted(lpLibFileName) + ", " + Pointer(hFile) + ", " +
@@ -116,7 +154,7 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     const bool freed = hLibModule == D3d8Module() && D3d8Loaded();
     if (freed) {
-        --M().d3d8Loads;
+        SetD3d8Loads(M().d3d8Loads - 1);
         if (!D3d8Loaded())
             CheckNothingLeftOfD3d8();
     } else {

@@ -4,7 +4,7 @@
 // that the device lacks, a shader function of another version or with an unknown
 // instruction, a shader handle that names no shader, constant registers beyond the
 // adapter's. The engine's calls answer from the adapter's state, make textures and bind
-// them.
+// them. A full-screen device puts the adapter in its mode while it lives.
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/d3d8/model_objects.h"
@@ -113,6 +113,22 @@ D3DDISPLAYMODE DeviceModel::Mode() const {
             mode.RefreshRate = listed.RefreshRate;
     }
     return mode;
+}
+
+D3DDISPLAYMODE CurrentDisplayMode() {
+    for (const auto& object : D3dModel().objects) {
+        const auto* device = dynamic_cast<const DeviceModel*>(object.get());
+        if (device != nullptr && device->Alive() && device->FullScreen())
+            return device->Mode();
+    }
+    return D3d().desktop;
+}
+
+std::string BoundTexture(const std::string& device, DWORD stage) {
+    const auto* found = dynamic_cast<const DeviceModel*>(FindObject(device));
+    if (found == nullptr || stage >= DeviceModel::StageCount || found->Bound(stage) == nullptr)
+        return "";
+    return found->Bound(stage)->Name();
 }
 
 void DeviceModel::FinalRelease() {

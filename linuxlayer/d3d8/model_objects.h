@@ -190,6 +190,8 @@ struct D3dState {
     std::map<std::string, int> madeOfKind; // "d3d", "device", "texture"
 };
 D3dState& D3dModel();
+// The object of that name, alive or not, or null.
+const ModelObject* FindObject(const std::string& name);
 
 // A new object of the model, named after its kind and number: "device:2".
 template <typename Object, typename... Arguments>
@@ -207,6 +209,9 @@ Object& MakeObject(const std::string& kind, Arguments&&... arguments) {
 HRESULT EnterCall(D3dCall call, const ModelObject* object);
 // Runs the call's hook and returns the result.
 HRESULT LeaveCall(D3dCall call, HRESULT hr);
+// The model of module loading says when d3d8.dll is loaded and when no longer: a call of
+// the objects' code outside that time is a model error.
+void SetD3d8Loaded(bool loaded);
 
 // The adapter's display mode: the desktop's, or that of the full-screen device alive.
 D3DDISPLAYMODE CurrentDisplayMode();

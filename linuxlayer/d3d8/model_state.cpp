@@ -1,9 +1,8 @@
 // The Direct3D 8 model's shared state: the adapter's defaults, the results and hooks a
-// test chose, the call counts, the records and the objects with their references; and
-// d3d8.dll's export Direct3DCreate8, which makes the Direct3D object.
+// test chose, the call counts, the records and the objects with their references, and
+// whether d3d8.dll, whose code the objects stand for, is loaded.
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/d3d8/d3d8_module.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/value_names.h"
 
@@ -44,6 +43,9 @@ D3dSettings DefaultD3dSettings() {
 
 namespace {
 
+// Kept apart from the state that ResetD3d renews: the module model loads and frees d3d8.dll.
+bool d3d8Loaded = false;
+
 D3dState FreshState() {
     D3dState state;
     state.settings = DefaultD3dSettings();
@@ -52,27 +54,6 @@ D3dState FreshState() {
 
 int Index(D3dCall call) {
     return static_cast<int>(call);
-}
-
-const ModelObject* Find(const std::string& name) {
-    for (const auto& object : D3dModel().objects) {
-        if (object->Name() == name)
-            return object.get();
-    }
-    return nullptr;
-}
-
-IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) {
-    const HRESULT hr = EnterCall(D3dCall::Direct3DCreate8, nullptr);
-    // Each SDK's runtime makes objects only for the headers it was built with, as the
-    // documentation's D3D_SDK_VERSION says; Wine's makes one for any version.
-    IDirect3D8* d3d = nullptr;
-    if (SUCCEEDED(hr) && SDKVersion == D3D_SDK_VERSION)
-        d3d = &MakeObject<Direct3DModel>("d3d");
-    Log("Direct3DCreate8(" + std::to_string(SDKVersion) + ") -> " +
-        (d3d == nullptr ? "null" : static_cast<Direct3DModel*>(d3d)->Name()));
-    LeaveCall(D3dCall::Direct3DCreate8, hr);
-    return d3d;
 }
 
 } // namespace
@@ -111,8 +92,16 @@ const std::vector<DeviceCreation>& DeviceCreations() {
     return D3dModel().creations;
 }
 
+const ModelObject* FindObject(const std::string& name) {
+    for (const auto& object : D3dModel().objects) {
+        if (object->Name() == name)
+            return object.get();
+    }
+    return nullptr;
+}
+
 ULONG References(const std::string& object) {
-    const ModelObject* found = Find(object);
+    const ModelObject* found = FindObject(object);
     return found != nullptr ? found->References() : 0;
 }
 
@@ -123,18 +112,6 @@ std::vector<std::string> LiveObjects() {
             live.push_back(object->Name());
     }
     return live;
-}
-
-std::string BoundTexture(const std::string& device, DWORD stage) {
-    const auto* found = dynamic_cast<const DeviceModel*>(Find(device));
-    if (found == nullptr || stage >= DeviceModel::StageCount || found->Bound(stage) == nullptr)
-        return "";
-    return found->Bound(stage)->Name();
-}
-
-TextureRecord Texture(const std::string& texture) {
-    const auto* found = dynamic_cast<const TextureModel*>(Find(texture));
-    return found != nullptr ? found->Record() : TextureRecord{};
 }
 
 void ResetD3d() {
@@ -173,7 +150,7 @@ HRESULT EnterCall(D3dCall call, const ModelObject* object) {
                          " after its last reference");
         return D3DERR_INVALIDCALL;
     }
-    if (!D3d8Loaded()) {
+    if (!d3d8Loaded) {
         ReportModelError(std::string(CallName(call)) + " while d3d8.dll is not loaded");
         return D3DERR_INVALIDCALL;
     }
@@ -185,20 +162,15 @@ HRESULT EnterCall(D3dCall call, const ModelObject* object) {
     return state.everyResult[Index(call)].value_or(D3D_OK);
 }
 
+void SetD3d8Loaded(bool loaded) {
+    d3d8Loaded = loaded;
+}
+
 HRESULT LeaveCall(D3dCall call, HRESULT hr) {
     const std::function<void()>& hook = D3dModel().hooks[Index(call)];
     if (hook)
         hook();
     return hr;
-}
-
-D3DDISPLAYMODE CurrentDisplayMode() {
-    for (const auto& object : D3dModel().objects) {
-        const auto* device = dynamic_cast<const DeviceModel*>(object.get());
-        if (device != nullptr && device->Alive() && device->FullScreen())
-            return device->Mode();
-    }
-    return D3d().desktop;
 }
 
 bool HasModeFormat(D3DFORMAT format) {
@@ -244,22 +216,6 @@ UINT TexelBytes(D3DFORMAT format) {
     default:
         return 0;
     }
-}
-
-FARPROC Direct3DCreate8Export() {
-    // Through void(*)(), the one function pointer type that converts to any other
-    // without a cast-function-type warning.
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&Direct3DCreate8));
-}
-
-void CheckNothingLeftOfD3d8() {
-    const std::vector<std::string> live = LiveObjects();
-    if (live.empty())
-        return;
-    std::string names;
-    for (const std::string& name : live)
-        names += (names.empty() ? "" : ", ") + name;
-    ReportModelError("d3d8.dll unloaded while " + names + " still have references");
 }
 
 } // namespace layer

@@ -49,6 +49,11 @@ TextureRecord TextureModel::Record() const {
     return record;
 }
 
+TextureRecord Texture(const std::string& texture) {
+    const auto* found = dynamic_cast<const TextureModel*>(FindObject(texture));
+    return found != nullptr ? found->Record() : TextureRecord{};
+}
+
 long TextureModel::FirstOverwrittenGuard() const {
     for (size_t i = 0; i < m_bytes.size(); ++i) {
         const bool texel = i < size_t{m_pitch} * m_height && i % m_pitch < m_rowBytes;

@@ -3,7 +3,6 @@
 #include "linuxlayer/win32/window_areas.h"
 
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
 
 #include <map>
 
@@ -18,7 +17,7 @@ std::map<HWND, RECT>& WindowAreas() {
 
 const RECT* AreaOf(HWND hWnd) {
     const auto area = WindowAreas().find(hWnd);
-    return IsLiveWindow(hWnd) && area != WindowAreas().end() ? &area->second : nullptr;
+    return area != WindowAreas().end() ? &area->second : nullptr;
 }
 
 std::string RectText(const RECT& r) {
@@ -30,6 +29,10 @@ std::string RectText(const RECT& r) {
 
 void SetWindowArea(HWND hWnd, LONG x, LONG y, LONG width, LONG height) {
     WindowAreas()[hWnd] = {x, y, x + width, y + height};
+}
+
+void ForgetWindowArea(HWND hWnd) {
+    WindowAreas().erase(hWnd);
 }
 
 bool ClientAreaOf(HWND hWnd, LONG& width, LONG& height) {

@@ -95,6 +95,7 @@ void DestroyWindow(Window& window) {
     SendNow(window.handle, WM_DESTROY, 0, 0);
     SendNow(window.handle, WM_NCDESTROY, 0, 0);
     window.alive = false;
+    ForgetWindowArea(window.handle);
 }
 
 bool PassesFilter(const MSG& msg, HWND hWnd, UINT first, UINT last) {
