@@ -1,7 +1,7 @@
 // Control of the Linux layer's Direct3D 8 model, for tests: the adapter it presents, the
 // result of any call, hooks that run as a call returns, and records of what it was asked,
 // kept as values: the checks, the devices created with their presentation parameters,
-// every object's reference count and the texels of each texture.
+// every object's reference count, the texels of each texture and the calls that draw.
 //
 // Objects are named in the order they are made: "d3d:1", "device:1", "texture:1". One
 // whose last reference goes is kept, so that a call through a pointer that outlived it is
@@ -150,6 +150,55 @@ struct TextureRecord {
 };
 // What the texture holds; it can be looked at after its last release, too.
 TextureRecord Texture(const std::string& texture);
+
+// The calls that the devices draw with, each with its arguments as the device read them
+// and its result, in call order. Like the trace's lines they are kept only while the layer
+// records (see trace.h), so that a frame loop run without recording allocates nothing for
+// them.
+struct ShaderCreation {
+    // Each token stream to its end token, or as far as the device reads one that has none;
+    // empty for a null pointer (no function: the fixed-function shader).
+    std::vector<DWORD> declaration;
+    std::vector<DWORD> function;
+    DWORD usage;
+    HRESULT result;
+    DWORD handle; // the one given, or 0
+    bool operator==(const ShaderCreation&) const = default;
+};
+struct RenderState {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+    HRESULT result;
+    bool operator==(const RenderState&) const = default;
+};
+struct ShaderConstants {
+    DWORD firstRegister;
+    DWORD registerCount;
+    std::vector<float> values; // four a register
+    HRESULT result;
+    bool operator==(const ShaderConstants&) const = default;
+};
+struct ShaderSelection {
+    DWORD handle;
+    HRESULT result;
+    bool operator==(const ShaderSelection&) const = default;
+};
+struct Draw {
+    D3DPRIMITIVETYPE primitiveType;
+    UINT primitiveCount;
+    const void* vertices;
+    UINT stride;
+    HRESULT result;
+    bool operator==(const Draw&) const = default;
+};
+struct DrawingCalls {
+    std::vector<ShaderCreation> shaderCreations;   // CreateVertexShader
+    std::vector<RenderState> renderStates;         // SetRenderState
+    std::vector<ShaderConstants> shaderConstants;  // SetVertexShaderConstant
+    std::vector<ShaderSelection> shaderSelections; // SetVertexShader
+    std::vector<Draw> draws;                       // DrawPrimitiveUP
+};
+const DrawingCalls& Drawing();
 
 // Back to the default adapter, with no objects, records, chosen results or hooks.
 void ResetD3d();

@@ -27,22 +27,35 @@ std::string List(const std::vector<std::string>& items) {
     return list + "}";
 }
 
+struct TokenStream {
+    std::vector<DWORD> tokens;
+    bool ended = false;
+};
+
 // Reads a token stream to its end token, as the device does. Some tokens are followed by
 // a payload of DWORDs that may hold any bits, the end token's included.
-std::string ReadTokens(const DWORD* tokens, DWORD endToken, DWORD (*payloadAfter)(DWORD)) {
+TokenStream ReadTokens(const DWORD* tokens, DWORD endToken, DWORD (*payloadAfter)(DWORD)) {
+    TokenStream read;
     if (tokens == nullptr)
-        return "null";
-    std::vector<std::string> read;
-    for (size_t i = 0; i < MaxTokens; ++i) {
+        return read;
+    for (size_t i = 0; i < MaxTokens && !read.ended; ++i) {
         const DWORD token = tokens[i];
-        read.push_back(Hex(token));
-        if (token == endToken)
-            return List(read);
-        const DWORD payload = payloadAfter(token);
+        read.tokens.push_back(token);
+        read.ended = token == endToken;
+        const DWORD payload = read.ended ? 0 : payloadAfter(token);
         for (DWORD k = 0; k < payload; ++k)
-            read.push_back(Hex(tokens[++i]));
+            read.tokens.push_back(tokens[++i]);
     }
-    return List(read) + " unterminated";
+    return read;
+}
+
+std::string TokensText(const DWORD* stream, const TokenStream& read) {
+    if (stream == nullptr)
+        return "null";
+    std::vector<std::string> tokens;
+    for (const DWORD token : read.tokens)
+        tokens.push_back(Hex(token));
+    return List(tokens) + (read.ended ? "" : " unterminated");
 }
 
 // In a declaration, a constant token (type 4 in bits 29-31) is followed by four DWORDs per
@@ -141,11 +154,14 @@ bool DeviceModel::LiveShader(DWORD handle) const {
     return handle >= FirstShaderHandle && index < m_shaders.size() && m_shaders[index];
 }
 
-template <typename Arguments>
-HRESULT DeviceModel::Plain(D3dCall call, const char* name, const Arguments& arguments) {
+template <typename Arguments, typename Record>
+HRESULT DeviceModel::Plain(D3dCall call, const char* name, const Arguments& arguments,
+                           const Record& record) {
     const HRESULT hr = EnterCall(call, this);
-    if (Recording())
+    if (Recording()) {
+        record(hr);
         Log(std::string(name) + "(" + arguments() + ") -> " + Result(hr));
+    }
     return LeaveCall(call, hr);
 }
 
@@ -177,10 +193,13 @@ HRESULT DeviceModel::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParam
 
 HRESULT DeviceModel::Present(const RECT* pSourceRect, const RECT* pDestRect,
                              HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) {
-    return Plain(D3dCall::Present, "Present", [&] {
-        return Pointer(pSourceRect) + ", " + Pointer(pDestRect) + ", " +
-               Handle(hDestWindowOverride) + ", " + Pointer(pDirtyRegion);
-    });
+    return Plain(
+        D3dCall::Present, "Present",
+        [&] {
+            return Pointer(pSourceRect) + ", " + Pointer(pDestRect) + ", " +
+                   Handle(hDestWindowOverride) + ", " + Pointer(pDirtyRegion);
+        },
+        [](HRESULT) {});
 }
 
 // One level, no usage, in a format of the adapter's texture list, within its caps.
@@ -245,8 +264,10 @@ HRESULT DeviceModel::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
 }
 
 HRESULT DeviceModel::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
-    return Plain(D3dCall::SetRenderState, "SetRenderState",
-                 [&] { return std::to_string(State) + ", " + std::to_string(Value); });
+    return Plain(
+        D3dCall::SetRenderState, "SetRenderState",
+        [&] { return std::to_string(State) + ", " + std::to_string(Value); },
+        [&](HRESULT hr) { D3dModel().drawing.renderStates.push_back({State, Value, hr}); });
 }
 
 // Binding holds no reference of the texture's: its count stays what its owner holds. The
@@ -279,10 +300,18 @@ HRESULT DeviceModel::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
 HRESULT DeviceModel::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                      const void* pVertexStreamZeroData,
                                      UINT VertexStreamZeroStride) {
-    return Plain(D3dCall::DrawPrimitiveUP, "DrawPrimitiveUP", [&] {
-        return std::to_string(PrimitiveType) + ", " + std::to_string(PrimitiveCount) + ", " +
-               Pointer(pVertexStreamZeroData) + ", " + std::to_string(VertexStreamZeroStride);
-    });
+    return Plain(
+        D3dCall::DrawPrimitiveUP, "DrawPrimitiveUP",
+        [&] {
+            return std::to_string(PrimitiveType) + ", " + std::to_string(PrimitiveCount) +
+                   ", " + Pointer(pVertexStreamZeroData) + ", " +
+                   std::to_string(VertexStreamZeroStride);
+        },
+        [&](HRESULT hr) {
+            D3dModel().drawing.draws.push_back({PrimitiveType, PrimitiveCount,
+                                                pVertexStreamZeroData, VertexStreamZeroStride,
+                                                hr});
+        });
 }
 
 // A null function is the fixed-function shader of the declaration alone.
@@ -302,10 +331,17 @@ HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* 
             m_shaders[*pHandle - FirstShaderHandle] = true;
         }
     }
-    Log("CreateVertexShader(" + ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload) +
-        ", " + ReadTokens(pFunction, FunctionEnd, FunctionPayload) + ", " +
-        (pHandle == nullptr ? "null" : "handle") + ", " + Hex(Usage) + ") -> " + Result(hr) +
-        (refusal.empty() ? "" : " (" + refusal + ")"));
+    if (Recording()) {
+        const TokenStream declaration =
+            ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload);
+        const TokenStream function = ReadTokens(pFunction, FunctionEnd, FunctionPayload);
+        D3dModel().drawing.shaderCreations.push_back({declaration.tokens, function.tokens,
+                                                      Usage, hr, SUCCEEDED(hr) ? *pHandle : 0});
+        Log("CreateVertexShader(" + TokensText(pDeclaration, declaration) + ", " +
+            TokensText(pFunction, function) + ", " + (pHandle == nullptr ? "null" : "handle") +
+            ", " + Hex(Usage) + ") -> " + Result(hr) +
+            (refusal.empty() ? "" : " (" + refusal + ")"));
+    }
     return LeaveCall(D3dCall::CreateVertexShader, hr);
 }
 
@@ -313,8 +349,10 @@ HRESULT DeviceModel::SetVertexShader(DWORD Handle) {
     HRESULT hr = EnterCall(D3dCall::SetVertexShader, this);
     if (SUCCEEDED(hr) && !LiveShader(Handle))
         hr = D3DERR_INVALIDCALL;
-    if (Recording())
+    if (Recording()) {
+        D3dModel().drawing.shaderSelections.push_back({Handle, hr});
         Log("SetVertexShader(" + Hex(Handle) + ") -> " + Result(hr));
+    }
     return LeaveCall(D3dCall::SetVertexShader, hr);
 }
 
@@ -339,12 +377,14 @@ HRESULT DeviceModel::SetVertexShaderConstant(DWORD Register, const void* pConsta
     if (SUCCEEDED(hr) && uint64_t{Register} + ConstantCount > D3d().caps.MaxVertexShaderConst)
         hr = D3DERR_INVALIDCALL;
     if (Recording()) {
-        std::vector<std::string> floats;
         const auto* data = static_cast<const float*>(pConstantData);
-        for (DWORD i = 0; i < 4 * ConstantCount; ++i)
-            floats.push_back(Float(data[i]));
+        ShaderConstants constants{Register, ConstantCount, {data, data + 4 * ConstantCount}, hr};
+        std::vector<std::string> floats;
+        for (const float value : constants.values)
+            floats.push_back(Float(value));
         Log("SetVertexShaderConstant(" + std::to_string(Register) + ", " + List(floats) + ", " +
             std::to_string(ConstantCount) + ") -> " + Result(hr));
+        D3dModel().drawing.shaderConstants.push_back(std::move(constants));
     }
     return LeaveCall(D3dCall::SetVertexShaderConstant, hr);
 }

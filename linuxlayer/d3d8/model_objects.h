@@ -118,10 +118,11 @@ public:
 
 private:
     void FinalRelease() override;
-    // A call that only enters, is traced with the arguments' text and leaves; the text is
-    // made only while the layer records.
-    template <typename Arguments>
-    HRESULT Plain(D3dCall call, const char* name, const Arguments& arguments);
+    // A call that only enters, is recorded (record(hr)) and traced with the arguments' text,
+    // and leaves; the record and the text are made only while the layer records.
+    template <typename Arguments, typename Record>
+    HRESULT Plain(D3dCall call, const char* name, const Arguments& arguments,
+                  const Record& record);
 
     bool HasDepthBuffer() const { return m_parameters.EnableAutoDepthStencil != FALSE; }
     // The handle's shader, if it is one that CreateVertexShader gave and no
@@ -186,6 +187,7 @@ struct D3dState {
     std::array<int, D3dCallCount> calls = {};
     std::vector<CheckRecord> checks;
     std::vector<DeviceCreation> creations;
+    DrawingCalls drawing;
     std::vector<std::unique_ptr<ModelObject>> objects;
     std::map<std::string, int> madeOfKind; // "d3d", "device", "texture"
 };

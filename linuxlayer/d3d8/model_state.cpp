@@ -92,6 +92,10 @@ const std::vector<DeviceCreation>& DeviceCreations() {
     return D3dModel().creations;
 }
 
+const DrawingCalls& Drawing() {
+    return D3dModel().drawing;
+}
+
 const ModelObject* FindObject(const std::string& name) {
     for (const auto& object : D3dModel().objects) {
         if (object->Name() == name)

@@ -1,10 +1,11 @@
 // The Direct3D 8 model refuses device configurations as the platform documents, reports
-// the misuse of its objects as model errors, and sees texels written outside a texture's
-// rows or through a read-only lock. (What it answers where the runtime answers too,
-// d3d8_contract/ compares with Wine's d3d8.)
+// the misuse of its objects as model errors, sees texels written outside a texture's rows
+// or through a read-only lock, and keeps the calls that draw as values. (What it answers
+// where the runtime answers too, d3d8_contract/ compares with Wine's d3d8.)
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/module_control.h"
+#include "linuxlayer/control/trace.h"
 #include "tests/support/named_cases.h"
 
 #include <functional>
@@ -249,6 +250,54 @@ TEST_F(D3dModel, WritingThroughAReadOnlyLockIsAModelError) {
     device->Release();
     EXPECT_THAT(layer::ModelErrors(),
                 ElementsAre("texture:1 written through a read-only lock"));
+}
+
+// Each call as the device read it, refused ones too; nothing while the layer does not record.
+TEST_F(D3dModel, KeepsTheCallsThatDrawAsValuesWhileTheLayerRecords) {
+    device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    ASSERT_NE(device, nullptr);
+    // Stream 0 with a position, then c0 whose first float has the end token's bits.
+    const DWORD declaration[] = {0x20000000, 0x40020000, 0x82000000, 0xFFFFFFFF,
+                                 0,          0,          0,          0xFFFFFFFF};
+    const DWORD function[] = {0xFFFE0101, 0x0000FFFF}; // vs.1.1, no instruction
+    DWORD shader = 0;
+    ASSERT_EQ(device->CreateVertexShader(declaration, function, &shader, 0), D3D_OK);
+    const float constants[8] = {1, 2, 3, 4, 0.5f, -0.25f, 1e-9f, 1e9f};
+    const char vertices[48] = {};
+    const auto drawCalls = [&] {
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetVertexShaderConstant(4, constants, 2);
+        device->SetVertexShaderConstant(95, constants, 2); // past the 96 registers
+        device->SetVertexShader(shader);
+        device->SetVertexShader(shader + 1);
+        device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, 24);
+    };
+    drawCalls();
+    layer::SetRecording(false);
+    drawCalls();
+    layer::SetRecording(true);
+
+    const layer::DrawingCalls& drawing = layer::Drawing();
+    EXPECT_THAT(drawing.shaderCreations,
+                ElementsAre(layer::ShaderCreation{{std::begin(declaration), std::end(declaration)},
+                                                  {std::begin(function), std::end(function)},
+                                                  0,
+                                                  D3D_OK,
+                                                  shader}));
+    EXPECT_THAT(drawing.renderStates,
+                ElementsAre(layer::RenderState{D3DRS_CULLMODE, D3DCULL_NONE, D3D_OK}));
+    const std::vector<float> floats(std::begin(constants), std::end(constants));
+    EXPECT_THAT(drawing.shaderConstants,
+                ElementsAre(layer::ShaderConstants{4, 2, floats, D3D_OK},
+                            layer::ShaderConstants{95, 2, floats, D3DERR_INVALIDCALL}));
+    EXPECT_THAT(drawing.shaderSelections,
+                ElementsAre(layer::ShaderSelection{shader, D3D_OK},
+                            layer::ShaderSelection{shader + 1, D3DERR_INVALIDCALL}));
+    EXPECT_THAT(drawing.draws,
+                ElementsAre(layer::Draw{D3DPT_TRIANGLEFAN, 2, vertices, 24, D3D_OK}));
+    device->DeleteVertexShader(shader);
+    device->Release();
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
 }
 
 TEST_F(D3dModel, D3d8UnloadedUnderItsObjectsIsAModelError) {

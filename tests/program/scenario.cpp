@@ -1,5 +1,6 @@
 // The scenario runner: forks, runs WinMain in the child, in a scratch directory, with the
-// layer's log going to a pipe, and collects the lines and the exit status in the parent.
+// layer's log going to a pipe and the calls that draw to a file at exit, and collects the
+// lines, the calls and the exit status in the parent.
 #include "tests/program/scenario.h"
 
 #include "linuxlayer/control/d3d8_control.h"
@@ -7,6 +8,7 @@
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/win32_control.h"
 #include "tests/bmp/picture_file.h"
+#include "tests/program/drawing_bytes.h"
 #include "tests/support/scratch_directory.h"
 
 #include <cstdio>
@@ -29,6 +31,9 @@ namespace {
 constexpr int MaxTurns = 200;
 constexpr int RunawayExitStatus = 125;
 
+// In the child: where the calls that draw go at exit.
+std::FILE* drawingFile = nullptr;
+
 // What the program leaves of Direct3D once the exit-time destructors have run.
 void LogLeftoversAtExit() {
     std::string alive;
@@ -39,14 +44,25 @@ void LogLeftoversAtExit() {
                "; d3d8.dll loads left: " + std::to_string(layer::D3d8Loads()));
 }
 
-// Registered before any of the program's static objects is constructed, so that it runs
+void SendDrawingAtExit() {
+    if (drawingFile == nullptr)
+        return;
+    const std::string bytes = DrawingBytes(layer::Drawing());
+    std::fwrite(bytes.data(), 1, bytes.size(), drawingFile);
+    std::fflush(drawingFile);
+}
+
+// Registered before any of the program's static objects is constructed, so that they run
 // after all their destructors: the exit list runs in the reverse order of registration.
-[[gnu::constructor(101)]] void ReportLeftoversAtExit() {
+[[gnu::constructor(101)]] void ReportAtExit() {
+    std::atexit(SendDrawingAtExit);
     std::atexit(LogLeftoversAtExit);
 }
 
-[[noreturn]] void RunChild(const Scenario& scenario, const std::string& directory, int sink) {
+[[noreturn]] void RunChild(const Scenario& scenario, const std::string& directory, int sink,
+                           std::FILE* drawing) {
     layer::SendEventsTo(sink);
+    drawingFile = drawing;
     layer::NameHandle(ScenarioInstance(), "hinstance");
     if (chdir(directory.c_str()) != 0)
         _exit(RunawayExitStatus);
@@ -67,6 +83,15 @@ void LogLeftoversAtExit() {
     if (scenario.afterWinMain)
         scenario.afterWinMain();
     std::exit(result); // the run-time's normal exit, static destructors included
+}
+
+std::string ReadAll(std::FILE* file) {
+    std::string bytes;
+    std::rewind(file);
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.append(buffer, n);
+    return bytes;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -107,11 +132,16 @@ ProgramRun RunProgram(const Scenario& scenario) {
         ADD_FAILURE() << "pipe failed";
         return run;
     }
+    std::FILE* drawing = std::tmpfile();
+    if (drawing == nullptr) {
+        ADD_FAILURE() << "tmpfile failed";
+        return run;
+    }
     std::fflush(nullptr); // or the child would write the parent's buffered output again
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
-        RunChild(scenario, directory.Path(), pipeFds[1]);
+        RunChild(scenario, directory.Path(), pipeFds[1], drawing);
     }
     close(pipeFds[1]);
     std::string text;
@@ -121,6 +151,8 @@ ProgramRun RunProgram(const Scenario& scenario) {
     close(pipeFds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    const std::string drawingBytes = ReadAll(drawing);
+    std::fclose(drawing);
 
     run.events = SplitLines(text);
     if (!WIFEXITED(status)) {
@@ -144,6 +176,8 @@ ProgramRun RunProgram(const Scenario& scenario) {
     EXPECT_EQ(run.exitStatus, run.winMainResult & 0xFF) << "the exit status is not WinMain's";
     EXPECT_THAT(run.Matching("model error"), testing::IsEmpty()) << text;
     EXPECT_EQ(run.events.empty() ? "" : run.events.back(), NothingLeftAtExit) << text;
+    EXPECT_TRUE(ReadDrawingBytes(drawingBytes, run.drawing))
+        << "the calls that draw did not arrive whole: " << drawingBytes.size() << " bytes";
     return run;
 }
 
@@ -189,6 +223,15 @@ std::string ProgramRun::FramesByTurn() const {
     return frames;
 }
 
+std::vector<layer::ShaderConstants> ProgramRun::ConstantsFrom(DWORD firstRegister) const {
+    std::vector<layer::ShaderConstants> calls;
+    for (const layer::ShaderConstants& constants : drawing.shaderConstants) {
+        if (constants.firstRegister == firstRegister)
+            calls.push_back(constants);
+    }
+    return calls;
+}
+
 std::vector<std::string> ProgramRun::EngineLog() const {
     const std::string write = "WriteFile(stderr, ";
     std::vector<std::string> lines;
@@ -216,26 +259,6 @@ std::vector<std::string> CallNames(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         names.push_back(CallName(line));
     return names;
-}
-
-std::vector<double> ListedNumbers(const std::string& line, size_t from) {
-    std::vector<double> numbers;
-    const size_t open = line.find('{', from);
-    const size_t close = line.find('}', open);
-    if (open == std::string::npos || close == std::string::npos)
-        return numbers;
-    const char* p = line.c_str() + open + 1;
-    const char* end = line.c_str() + close;
-    while (p < end) {
-        char* next = nullptr;
-        numbers.push_back(std::strtod(p, &next));
-        if (next == p)
-            break;
-        p = next;
-        while (p < end && (*p == ',' || *p == ' '))
-            ++p;
-    }
-    return numbers;
 }
 
 std::function<void(int)> EscapeAt(int escapeTurn) {

@@ -1,10 +1,11 @@
 // Runs the real program, WinMain, the engine and all, on the Linux layer's models in a
-// child process of its own, and hands back every line the layer logged there. The
-// program's state is static and lives until the process ends, so each scenario needs a
-// fresh process; the child's exit then also runs the static objects' destructors, whose
-// lines arrive like the others.
+// child process of its own, and hands back every line the layer logged there and the calls
+// that draw as the Direct3D model recorded them. The program's state is static and lives
+// until the process ends, so each scenario needs a fresh process; the child's exit then
+// also runs the static objects' destructors, whose lines arrive like the others.
 #pragma once
 
+#include "linuxlayer/control/d3d8_control.h"
 #include "tests/support/named_cases.h"
 
 #include <cstdint>
@@ -35,6 +36,8 @@ struct ProgramRun {
     int exitStatus = 0;
     // Every line, including "turn N" before each turn and "WinMain() -> result".
     std::vector<std::string> events;
+    // The calls that draw (layer::Drawing()), as the child left them at its exit.
+    layer::DrawingCalls drawing;
 
     // The lines that start with prefix.
     std::vector<std::string> Matching(const std::string& prefix) const;
@@ -47,6 +50,8 @@ struct ProgramRun {
     std::string FramesByTurn() const;
     // What the engine wrote to standard error, one entry per write: its log lines.
     std::vector<std::string> EngineLog() const;
+    // The SetVertexShaderConstant calls that start at that register, in call order.
+    std::vector<layer::ShaderConstants> ConstantsFrom(DWORD firstRegister) const;
 };
 
 // The instance handle the scenarios pass to WinMain; it logs as "hinstance".
@@ -62,9 +67,6 @@ inline const std::string NothingLeftAtExit =
 // What a line names: the text before its first '(', e.g. "CreateDevice".
 std::string CallName(const std::string& line);
 std::vector<std::string> CallNames(const std::vector<std::string>& lines);
-
-// The numbers in the first {...} list of a line at or after position from.
-std::vector<double> ListedNumbers(const std::string& line, size_t from = 0);
 
 // Test helpers for scenarios.
 

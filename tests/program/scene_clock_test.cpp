@@ -1,5 +1,6 @@
 // The angle that the shader's matrix turns the square by late in the clock's range, where
 // rounding the count to a float before the product gives the neighbouring float's angle.
+#include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/win32_control.h"
 #include "tests/program/scenario.h"
 
@@ -32,11 +33,11 @@ TEST(SceneClock, TheMatrixTurnsTheSquareByTheProductRoundedOnce) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
     }});
 
-    const std::vector<std::string> matrices = run.Matching("SetVertexShaderConstant(4, ");
+    const std::vector<layer::ShaderConstants> matrices = run.ConstantsFrom(4);
     ASSERT_EQ(matrices.size(), size_t{readings});
     for (int frame = 0; frame < readings; ++frame) {
         SCOPED_TRACE("clock " + std::to_string(LateReadings[frame].milliseconds) + " ms");
-        const std::vector<double> registers = ListedNumbers(matrices[frame]);
+        const std::vector<float>& registers = matrices[frame].values;
         ASSERT_EQ(registers.size(), 16u);
         const double shown = std::atan2(registers[2], registers[0]);
         const double off =

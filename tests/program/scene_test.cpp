@@ -1,6 +1,7 @@
 // The shader scene on the device: what VS_Init creates the shader from, and the matrix the
 // shader receives in c4 to c7 at chosen clock readings, against the closed forms of the
 // camera and the projection.
+#include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/win32_control.h"
 #include "tests/program/scenario.h"
 #include "tests/support/vs11_decoder.h"
@@ -26,24 +27,22 @@ TEST(Scene, VsInitLoadsTheTextureTurnsCullingOffAndCreatesTheShaderFromTheSceneD
     EXPECT_LT(at("CreateTexture"), at("UnlockRect"));
     EXPECT_EQ(at("SetRenderState") - at("UnlockRect"), 1);
     EXPECT_EQ(at("CreateVertexShader") - at("SetRenderState"), 1);
-    EXPECT_THAT(run.Matching("SetRenderState"), ElementsAre("SetRenderState(22, 1) -> 0x0"));
+    EXPECT_THAT(run.drawing.renderStates,
+                ElementsAre(layer::RenderState{D3DRS_CULLMODE, D3DCULL_NONE, D3D_OK}));
 
-    const std::vector<std::string> creations = run.Matching("CreateVertexShader");
+    const std::vector<layer::ShaderCreation>& creations = run.drawing.shaderCreations;
     ASSERT_EQ(creations.size(), 1u);
-    const std::string& create = creations.front();
-    EXPECT_THAT(create, testing::EndsWith("}, handle, 0x0) -> 0x0"));
-    std::vector<uint32_t> declaration;
-    for (double token : ListedNumbers(create))
-        declaration.push_back(static_cast<uint32_t>(token));
+    const layer::ShaderCreation& create = creations.front();
+    EXPECT_EQ(create.usage, 0u);
+    EXPECT_EQ(create.result, D3D_OK);
+    EXPECT_NE(create.handle, 0u);
     // Stream 0: position, colour and texture coordinates into v0, v5 and v7; then c0 loaded
     // with (0, 0.5, 1, 2); then the end.
-    EXPECT_THAT(declaration,
+    EXPECT_THAT(create.declaration,
                 ElementsAre(0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x82000000,
                             0x00000000, 0x3F000000, 0x3F800000, 0x40000000, 0xFFFFFFFF));
 
-    std::vector<uint32_t> function;
-    for (double token : ListedNumbers(create, create.find('}') + 1))
-        function.push_back(static_cast<uint32_t>(token));
+    const std::vector<DWORD>& function = create.function;
     const Vs11Listing listing = DecodeVs11(function.data(), function.size());
     ASSERT_TRUE(listing.ok) << listing.error;
     EXPECT_EQ(listing.tokenCount, 98u);
@@ -113,11 +112,11 @@ TEST(Scene, ConstantRegistersHoldTheTransposedProductAtEachClockReading) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
     }});
 
-    const std::vector<std::string> matrices = run.Matching("SetVertexShaderConstant(4, ");
+    const std::vector<layer::ShaderConstants> matrices = run.ConstantsFrom(4);
     ASSERT_EQ(matrices.size(), 4u);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE("clock " + std::to_string(Readings[frame].milliseconds) + " ms");
-        const std::vector<double> registers = ListedNumbers(matrices[frame]);
+        const std::vector<float>& registers = matrices[frame].values;
         const std::vector<double> expected = ExpectedRegisters(Readings[frame].angle);
         ASSERT_EQ(registers.size(), 16u);
         for (size_t i = 0; i < 16; ++i) {
@@ -126,6 +125,6 @@ TEST(Scene, ConstantRegistersHoldTheTransposedProductAtEachClockReading) {
                                                               << "xyzw"[i % 4];
         }
     }
-    EXPECT_THAT(run.Matching("SetVertexShaderConstant(8, "),
-                testing::Each("SetVertexShaderConstant(8, {0, 1, 0, 0}, 1) -> 0x0"));
+    EXPECT_THAT(run.ConstantsFrom(8),
+                testing::Each(layer::ShaderConstants{8, 1, {0, 1, 0, 0}, D3D_OK}));
 }
