@@ -171,13 +171,17 @@ std::string DescribePresentParameters(const D3DPRESENT_PARAMETERS& p) {
     const std::string presentation =
         p.Windowed ? std::string("windowed")
                    : "full screen at " + std::to_string(p.FullScreen_RefreshRateInHz) + " Hz";
-    return "{" + std::to_string(p.BackBufferWidth) + "x" + std::to_string(p.BackBufferHeight) +
-           " " + FormatName(p.BackBufferFormat) + ", " + std::to_string(p.BackBufferCount) +
-           " back buffer, " + SwapEffectName(p.SwapEffect) + ", " + Handle(p.hDeviceWindow) +
-           ", " + presentation + ", interval " + Hex(p.FullScreen_PresentationInterval) +
-           ", depth " +
-           (p.EnableAutoDepthStencil ? FormatName(p.AutoDepthStencilFormat) : "none") +
-           ", flags " + Hex(p.Flags) + "}";
+    // Begun as a string, not "{" + ...: GCC 12 at -O3 takes a one-character literal followed
+    // by a string for an overlapping copy (-Wrestrict).
+    std::string text = "{";
+    text += std::to_string(p.BackBufferWidth) + "x" + std::to_string(p.BackBufferHeight) +
+            " " + FormatName(p.BackBufferFormat) + ", " + std::to_string(p.BackBufferCount) +
+            " back buffer, " + SwapEffectName(p.SwapEffect) + ", " + Handle(p.hDeviceWindow) +
+            ", " + presentation + ", interval " + Hex(p.FullScreen_PresentationInterval) +
+            ", depth " +
+            (p.EnableAutoDepthStencil ? FormatName(p.AutoDepthStencilFormat) : "none") +
+            ", flags " + Hex(p.Flags) + "}";
+    return text;
 }
 
 } // namespace layer

@@ -158,7 +158,12 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
             *lpFilePart = name < full.size() ? lpBuffer + name : nullptr;
         }
     }
-    Log("GetFullPathNameA(" + Quoted(lpFileName) + ", " + std::to_string(nBufferLength) +
-        ") -> " + std::to_string(result) + (full.empty() ? "" : " " + Quoted(full.c_str())));
+    std::string line = "GetFullPathNameA(" + Quoted(lpFileName) + ", " +
+                       std::to_string(nBufferLength) + ") -> " + std::to_string(result);
+    // Appended, not " " + Quoted(...): GCC 12 at -O3 takes a one-character literal followed
+    // by a string for an overlapping copy (-Wrestrict).
+    if (!full.empty())
+        line.append(" ").append(Quoted(full.c_str()));
+    Log(line);
     return result;
 }

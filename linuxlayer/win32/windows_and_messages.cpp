@@ -83,8 +83,12 @@ Window* LiveWindow(HWND hWnd) {
 }
 
 std::string Arguments(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return "(" + Handle(hWnd) + ", " + MessageName(message) + ", " + Hex(wParam) + ", " +
-           Hex(static_cast<uintptr_t>(lParam)) + ")";
+    // Begun as a string, not "(" + ...: GCC 12 at -O3 takes a one-character literal followed
+    // by a string for an overlapping copy (-Wrestrict).
+    std::string text = "(";
+    text += Handle(hWnd) + ", " + MessageName(message) + ", " + Hex(wParam) + ", " +
+            Hex(static_cast<uintptr_t>(lParam)) + ")";
+    return text;
 }
 
 void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
