@@ -29,7 +29,6 @@ std::string Hex(uint64_t value);
 std::string Pointer(const void* p);   // "null" or hexadecimal
 std::string Quoted(const char* text); // C-style escapes, so "\n" stays on its line
 std::string Float(float value);       // enough digits to read the same float back
-std::string Bool(bool value);
 
 // Handles the layer made print by the name it gave them (e.g. "hwnd:1").
 void NameHandle(const void* handle, const std::string& name);

@@ -95,10 +95,6 @@ std::string Float(float value) {
     return text;
 }
 
-std::string Bool(bool value) {
-    return value ? "true" : "false";
-}
-
 void NameHandle(const void* handle, const std::string& name) {
     HandleNames()[handle] = name;
 }
