@@ -8,7 +8,7 @@ files are 24-bit and 8-bit BMPs of random pixels, 1024 x 1024 and 4096 x 4096. P
 each run, then per file the medians and the ratios, engine over stb_image. Exits with 1
 only when a run fails.
 
-    PYTHONPATH=tests/e2e wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7]
+    wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7]
 
 The rounds alternate the two ways (ABBA), so that a drift of the machine's speed weighs
 on both alike.
@@ -23,9 +23,10 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 
-from demo import WINE_RUN, wait_for_wine_server  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from harness.demo import WINE_RUN, wait_for_wine_server  # noqa: E402
+from harness.xvfb import Xvfb  # noqa: E402
 
 SCREEN = (800, 600, 16)
 RUN_TIMEOUT = 120

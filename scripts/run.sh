@@ -56,5 +56,5 @@ if [ -n "${DISPLAY:-}" ]; then
     [ "$status" -eq 0 ]
 else
     say "no DISPLAY: running the demo on an 800x600x16 virtual screen for a screenshot"
-    python3 tests/e2e/run_on_xvfb.py "$exe" "$WINEPREFIX" "$build/screenshot.png"
+    python3 scripts/harness run "$exe" "$WINEPREFIX" "$build/screenshot.png"
 fi

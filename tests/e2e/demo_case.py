@@ -5,7 +5,7 @@ that the cases use.
 
 LUMWICK_EXE names the program; LUMWICK_E2E_DIR holds the cases' logs and, when a case
 fails, its screenshots. The cases run in the build tree's one Wine prefix (build/wine),
-so they run one at a time (cases.py runs them).
+so they run one at a time (cmake/python_tests.py runs them).
 """
 
 import os
@@ -14,10 +14,9 @@ import time
 import unittest
 
 import make_texture as texture
-import picture
-import screen
-from demo import WINE_PREFIX, Demo
-from xvfb import Xvfb
+from harness import picture, screen
+from harness.demo import WINE_PREFIX, Demo
+from harness.xvfb import Xvfb
 
 START_TIMEOUT = 60  # the first run in a new prefix waits for wineboot
 FIRST_FRAME_TIMEOUT = 30
@@ -64,6 +63,7 @@ class DemoCase(unittest.TestCase):
     frame, take and judge screenshots, quit it. Holds no tests itself."""
 
     maxDiff = None
+    uses_wine_prefix = True  # one case at a time, holding the prefix's lock
 
     def setUp(self):
         self.exe = os.environ["LUMWICK_EXE"]

@@ -16,11 +16,12 @@ import os
 import subprocess
 import time
 
-from d3d8_trace import Trace
-from demo import windows_path
+from harness.d3d8_trace import Trace
+from harness.demo import windows_path
+from harness.window_manager import POLL, Openbox
+from harness.xvfb import Xvfb
+
 from demo_case import START_TIMEOUT, DemoCase
-from window_manager import POLL, Openbox
-from xvfb import Xvfb
 
 TRACE = "-all,trace+d3d8"
 # How long the demo stays inactive: at its frame rate under Wine, hundreds of frames that

@@ -12,7 +12,7 @@ reason; an entry that no longer matches fails too, so that the list stays true. 
 answers must match the recorded ones exactly: a change of Wine shows. "record" runs the x64
 probe on both screens, checks that the x86 probe answers the same, and writes answers/:
 review the change with git diff before committing it. The Wine runs use the build tree's
-one Wine prefix and the end-to-end tests' harness (PYTHONPATH=tests/e2e).
+one Wine prefix and the harness (scripts/harness).
 """
 
 import os
@@ -21,6 +21,10 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+
+from harness.demo import WINE_PREFIX, WINE_RUN, wait_for_wine_server  # noqa: E402
+from harness.xvfb import Xvfb  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCREENS = ("800x600x16", "1024x768x24")
@@ -144,9 +148,6 @@ def run_model(probe, screen):
 
 def run_wine(exe, screen):
     """The Windows probe's answers under Wine on a new Xvfb screen of that geometry."""
-    from demo import WINE_PREFIX, WINE_RUN, wait_for_wine_server
-    from xvfb import Xvfb
-
     width, height, depth = (int(n) for n in screen.split("x"))
     # Without its debugger, which would wait for someone to attach, a probe that crashes
     # Wine ends at once.

@@ -3,12 +3,12 @@
 the device the engine chose there, a texture loaded, bound and released, and every
 Direct3D reference gone at the end.
 
-    PYTHONPATH=tests/e2e smoke_on_xvfb.py QUARN_SMOKE_EXE WIDTHxHEIGHTxDEPTH EXPECTED_DEVICE
+    smoke_on_xvfb.py QUARN_SMOKE_EXE WIDTHxHEIGHTxDEPTH EXPECTED_DEVICE
 
 EXPECTED_DEVICE is the start of the device's description, e.g. "windowed 1024x768
 X8R8G8B8". The program runs in its own folder, where the build put texture.bmp, and in the
-build tree's one Wine prefix; the end-to-end harness (tests/e2e) brings the screen and
-the prefix's handling.
+build tree's one Wine prefix; the harness (scripts/harness) brings the screen and the
+prefix's handling.
 """
 
 import os
@@ -16,8 +16,11 @@ import subprocess
 import sys
 import tempfile
 
-from demo import WINE_PREFIX, WINE_RUN, wait_for_wine_server
-from xvfb import Xvfb
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+
+from harness.demo import WINE_PREFIX, WINE_RUN, wait_for_wine_server  # noqa: E402
+from harness.xvfb import Xvfb  # noqa: E402
 
 RUN_TIMEOUT = 120  # the first run in a new prefix waits for wineboot
 PREFIX = "quarn_smoke: "

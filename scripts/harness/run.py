@@ -1,8 +1,7 @@
-#!/usr/bin/env python3
 """Runs the demo for a few seconds on a virtual display and keeps a screenshot: what
 scripts/run.sh does on a machine without a display.
 
-    run_on_xvfb.py LUMWICK_EXE WINEPREFIX SCREENSHOT_PNG [--screen 800x600x16] [--seconds 2]
+    python3 scripts/harness run LUMWICK_EXE WINEPREFIX SCREENSHOT_PNG [--screen 800x600x16] [--seconds 2]
 
 After the given time the screenshot waits for a moment when the square shows the
 texture's readable side to the camera (the side seen after half a turn), at most
@@ -12,28 +11,24 @@ exit code, and exits with 0 when the demo did.
 
 import math
 import os
-import sys
 import tempfile
 import time
 
-sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-
-import picture  # noqa: E402
-import screen  # noqa: E402
-from demo import Demo, report_ending, script_arguments  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from . import picture, screen
+from .demo import Demo, report_ending, script_arguments
+from .xvfb import Xvfb
 
 # cos of the angle at most this: the square turned nearly half a turn, where the texture
 # reads as it does in the image (at angle 0 the camera sees it mirrored).
 READABLE_SIDE = -0.85
 
 
-def main():
-    parser = script_arguments(__doc__)
+def main(name, argv):
+    parser = script_arguments(name, __doc__)
     parser.add_argument("png")
     parser.add_argument("--screen", default="800x600x16", help="WIDTHxHEIGHTxDEPTH of the virtual screen")
     parser.add_argument("--seconds", type=float, default=2.0, help="how long the demo runs at least")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     with tempfile.TemporaryDirectory() as scratch:
         return run(args, os.path.join(scratch, "stderr.log"))
 
@@ -68,7 +63,3 @@ def run(args, log):
         screen.write_png(shot, args.png)
         print("screenshot: %s" % os.path.abspath(args.png))
     return report_ending(lines, code)
-
-
-if __name__ == "__main__":
-    sys.exit(main())

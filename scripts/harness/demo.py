@@ -14,7 +14,7 @@ import subprocess
 import tempfile
 import time
 
-import screen
+from . import screen
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
@@ -45,10 +45,12 @@ def wait_for_wine_server(env):
     subprocess.run([_wineserver(), "-w"], env=env, timeout=60)
 
 
-def script_arguments(doc):
-    """The command line of a script that runs the demo, to which it adds its own: the
-    program and the Wine prefix, with the script's docstring as its help."""
-    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+def script_arguments(name, doc):
+    """The command line of the harness's tool of that name, which runs the demo, to which
+    the tool adds its own: the program and the Wine prefix, with the tool's docstring as
+    its help."""
+    parser = argparse.ArgumentParser(prog="python3 scripts/harness " + name, description=doc,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("exe")
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
     return parser
