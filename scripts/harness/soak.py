@@ -13,6 +13,7 @@ import os
 import tempfile
 import time
 
+from . import wine
 from .demo import Demo, script_arguments
 from .xvfb import Xvfb
 
@@ -32,25 +33,6 @@ def memory_kib(pid):
         if name in FIELDS:
             values[name] = int(rest.split()[0])
     return values
-
-
-def wineserver_pid(prefix):
-    """The Wine server of this prefix: the process named wineserver* that was started
-    with WINEPREFIX set to it."""
-    wanted = b"WINEPREFIX=" + os.fsencode(prefix)
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/comm" % entry) as comm:
-                if not comm.read().startswith("wineserver"):
-                    continue
-            with open("/proc/%s/environ" % entry, "rb") as environ:
-                if wanted in environ.read().split(b"\0"):
-                    return int(entry)
-        except OSError:
-            continue
-    return None
 
 
 def sample(processes):
@@ -76,7 +58,7 @@ def main(name, argv):
             print("lumwick.exe showed no frame; exit code %s" % demo.wait_for_exit(0))
             print("\n".join(demo.log_lines()))
             return 1
-        processes = {"lumwick.exe": demo.process.pid, "wineserver": wineserver_pid(prefix)}
+        processes = {"lumwick.exe": demo.process_id(), "wineserver": wine.process_id(prefix, "wineserver")}
         start = sample(processes)
         began = time.monotonic()
         print("start:   %s" % describe(start), flush=True)

@@ -9,7 +9,7 @@ import datetime
 import os
 import re
 
-from harness.demo import windows_path
+from harness.wine import windows_path
 from harness.xvfb import Xvfb
 
 from demo_case import PROGRAM_LINES, START_TIMEOUT, DemoCase
