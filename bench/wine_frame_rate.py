@@ -7,7 +7,7 @@ ratio and how far the runs of one program differ, which on a shared machine is s
 per cent: the figures are informational, with no target. Exits with 1 only when a run
 fails (no frames, or an exit code other than 0).
 
-    PYTHONPATH=tests/e2e wine_frame_rate.py LUMWICK_EXE DIRECT_SQUARE_EXE WINEPREFIX [--seconds 8] [--rounds 3]
+    wine_frame_rate.py LUMWICK_EXE DIRECT_SQUARE_EXE WINEPREFIX [--seconds 8] [--rounds 3]
 
 The frame rate is Wine's own count (WINEDEBUG=+fps): Direct3D's present in Wine traces
 the frames per second about every 1.5 s, and each program's figure is the median of its
@@ -27,9 +27,10 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 
-from demo import Demo  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from harness.demo import Demo  # noqa: E402
+from harness.xvfb import Xvfb  # noqa: E402
 
 SCREEN = (800, 600, 16)
 PRESENT_RATE = re.compile(r":trace:fps:wined3d_cs_exec_present \S+ @ approx ([0-9.]+)fps")

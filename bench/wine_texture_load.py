@@ -8,7 +8,7 @@ files are 24-bit and 8-bit BMPs of random pixels, 1024 x 1024 and 4096 x 4096. P
 each run, then per file the medians and the ratios, engine over stb_image. Exits with 1
 only when a run fails.
 
-    PYTHONPATH=tests/e2e wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7]
+    wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7]
 
 The rounds alternate the two ways (ABBA), so that a drift of the machine's speed weighs
 on both alike.
@@ -18,14 +18,14 @@ import argparse
 import os
 import statistics
 import struct
-import subprocess
 import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 
-from demo import WINE_RUN, wait_for_wine_server  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from harness import wine  # noqa: E402
+from harness.xvfb import Xvfb  # noqa: E402
 
 SCREEN = (800, 600, 16)
 RUN_TIMEOUT = 120
@@ -48,15 +48,11 @@ def write_bmp(path, bits, side):
 
 def run(exe, way, path, env):
     """One load: (seconds, peak working set growth in bytes), or None when it failed."""
-    with tempfile.TemporaryFile() as output:
-        code = subprocess.run(["bash", WINE_RUN, exe, way, path], cwd=os.path.dirname(exe),
-                              env=env, stdin=subprocess.DEVNULL, stdout=output,
-                              stderr=subprocess.DEVNULL, timeout=RUN_TIMEOUT).returncode
-        output.seek(0)
-        for line in output.read().decode(errors="replace").splitlines():
-            fields = line.strip().split()
-            if code == 0 and len(fields) == 3 and fields[0] == way:
-                return float(fields[1]), int(fields[2])
+    code, output = wine.run(exe, [way, wine.windows_path(path)], os.path.dirname(exe), env, RUN_TIMEOUT)
+    for line in output.splitlines():
+        fields = line.strip().split()
+        if code == 0 and len(fields) == 3 and fields[0] == way:
+            return float(fields[1]), int(fields[2])
     return None
 
 
@@ -68,12 +64,11 @@ def main():
     parser.add_argument("--rounds", type=int, default=7, help="loads of each file each way")
     args = parser.parse_args()
     exe = os.path.abspath(args.texture_load)
-    env = dict(os.environ, WINEPREFIX=os.path.abspath(args.prefix), WINEDEBUG="-all",
-               LIBGL_ALWAYS_SOFTWARE="1", GALLIUM_DRIVER="llvmpipe")
+    env = wine.environment(prefix=os.path.abspath(args.prefix))
 
     results = {}
     failed = False
-    wait_for_wine_server(env)
+    wine.wait_for_wine_server(env)
     with tempfile.TemporaryDirectory() as scratch, Xvfb(*SCREEN) as x:
         env["DISPLAY"] = x.display
         try:
@@ -92,7 +87,7 @@ def main():
                             results.setdefault((bits, side, way), []).append(figures)
                 os.remove(path)
         finally:
-            wait_for_wine_server(env)
+            wine.wait_for_wine_server(env)
     if failed:
         return 1
 

@@ -14,5 +14,5 @@ cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_texture direct_square
 
 bin=build/windows-x64/bin
-PYTHONPATH=tests/e2e exec python3 bench/wine_frame_rate.py "$bin/lumwick.exe" "$bin/direct_square.exe" \
+exec python3 bench/wine_frame_rate.py "$bin/lumwick.exe" "$bin/direct_square.exe" \
   build/wine "$@"

@@ -17,5 +17,5 @@ bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target texture_load
 
-PYTHONPATH=tests/e2e exec python3 bench/wine_texture_load.py "build/$preset/bin/texture_load.exe" \
+exec python3 bench/wine_texture_load.py "build/$preset/bin/texture_load.exe" \
   build/wine "$@"

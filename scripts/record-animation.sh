@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows program if needed and records about two seconds of it under Wine on
 # an 800x600x16 virtual display as the README's animated picture, docs/turning.png (see
-# tests/e2e/record_on_xvfb.py): fifteen screenshots a second at full size. Takes about
+# scripts/harness/record.py): fifteen screenshots a second at full size. Takes about
 # 20 s, the build already done; the demo waits for the turn that the clip starts from.
 # Usage: scripts/record-animation.sh [OUTPUT.png] [--seconds N] [--fps N]
 set -euo pipefail
@@ -14,4 +14,4 @@ bash scripts/install-deps.sh
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_texture
 
-python3 tests/e2e/record_on_xvfb.py build/windows-x64/bin/lumwick.exe build/wine "$output" "$@"
+python3 scripts/harness record build/windows-x64/bin/lumwick.exe build/wine "$output" "$@"

@@ -14,5 +14,5 @@ for preset in windows-x64 windows-x86; do
     cmake --build --preset "$preset" -j "$(nproc)" --target d3d8_probe
 done
 
-PYTHONPATH=tests/e2e exec python3 tests/linuxlayer/d3d8_contract/contract.py record \
+exec python3 tests/linuxlayer/d3d8_contract/contract.py record \
   build/windows-x64/bin/d3d8_probe.exe build/windows-x86/bin/d3d8_probe.exe

@@ -2,8 +2,8 @@
 # Sets up the machine, builds the Windows program and runs it under Wine: the 64-bit build
 # by default, the 32-bit one with the argument x86. With a display (DISPLAY set) the demo
 # runs full screen on it until Escape; without one it runs for a few seconds on a virtual
-# display (Xvfb), and a screenshot is kept. Either way the program's exit code is printed;
-# the script succeeds when it is 0.
+# display (Xvfb), and a screenshot is kept. Either way the program's exit code is printed
+# as Windows gives it (scripts/harness/run.py); the script succeeds when it is 0.
 # Usage: scripts/run.sh [x64|x86]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,15 +46,10 @@ if [ -n "${DISPLAY:-}" ]; then
     # has ended. Started here, with no output of this script, they hold none of it.
     bash scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || true
     say "starting the demo full screen on $DISPLAY; Escape quits"
-    # "texture.bmp" is read from the working directory; the build put it beside the exe.
-    root=$(pwd)
-    status=0
-    (cd "$(dirname "$exe")" && bash "$root/scripts/wine-run.sh" ./lumwick.exe) || status=$?
-    # Wine hands the Windows exit code on modulo 256: -3 arrives as 253.
-    [ "$status" -lt 128 ] || status=$((status - 256))
-    say "exit code: $status"
-    [ "$status" -eq 0 ]
+    # The harness runs it in the exe's folder: "texture.bmp" is read from the working
+    # directory, and the build put it beside the exe.
+    python3 scripts/harness run "$exe" "$WINEPREFIX"
 else
     say "no DISPLAY: running the demo on an 800x600x16 virtual screen for a screenshot"
-    python3 tests/e2e/run_on_xvfb.py "$exe" "$WINEPREFIX" "$build/screenshot.png"
+    python3 scripts/harness run "$exe" "$WINEPREFIX" "$build/screenshot.png"
 fi

@@ -13,4 +13,4 @@ cmake --build --preset windows-x64 -j "$(nproc)" --target lumwick lumwick_textur
 
 # In the build tree's one Wine prefix: run nothing else in it meanwhile, or the Wine
 # server's memory counts that too.
-python3 tests/e2e/soak_on_xvfb.py build/windows-x64/bin/lumwick.exe build/wine --seconds "$seconds"
+python3 scripts/harness soak build/windows-x64/bin/lumwick.exe build/wine --seconds "$seconds"

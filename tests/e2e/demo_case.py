@@ -5,7 +5,7 @@ that the cases use.
 
 LUMWICK_EXE names the program; LUMWICK_E2E_DIR holds the cases' logs and, when a case
 fails, its screenshots. The cases run in the build tree's one Wine prefix (build/wine),
-so they run one at a time (cases.py runs them).
+so they run one at a time (cmake/python_tests.py runs them).
 """
 
 import os
@@ -14,10 +14,10 @@ import time
 import unittest
 
 import make_texture as texture
-import picture
-import screen
-from demo import WINE_PREFIX, Demo
-from xvfb import Xvfb
+from harness import picture, screen
+from harness.demo import POLL, Demo
+from harness.wine import WINE_PREFIX
+from harness.xvfb import Xvfb
 
 START_TIMEOUT = 60  # the first run in a new prefix waits for wineboot
 FIRST_FRAME_TIMEOUT = 30
@@ -64,6 +64,7 @@ class DemoCase(unittest.TestCase):
     frame, take and judge screenshots, quit it. Holds no tests itself."""
 
     maxDiff = None
+    uses_wine_prefix = True  # one case at a time, holding the prefix's lock
 
     def setUp(self):
         self.exe = os.environ["LUMWICK_EXE"]
@@ -73,10 +74,9 @@ class DemoCase(unittest.TestCase):
         self.prefix = WINE_PREFIX
         self.case = self.id().rsplit(".", 1)[-1][len("test_"):]
 
-    def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all", command=None):
+    def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all"):
         log = os.path.join(self.work, self.case + ".log")
-        return Demo(self.exe, self.prefix, display, cwd or os.path.dirname(self.exe), log, disabled_dlls,
-                    wine_debug, command)
+        return Demo(self.exe, self.prefix, display, cwd or os.path.dirname(self.exe), log, disabled_dlls, wine_debug)
 
     def fresh_directory(self, texture=False):
         """An empty folder of the case's own to start the demo in, with a copy of the
@@ -90,6 +90,15 @@ class DemoCase(unittest.TestCase):
 
     def describe(self, demo):
         return "exit code %s, log %r" % (demo.wait_for_exit(0), demo.log_lines())
+
+    def wait_until(self, demo, condition, what):
+        deadline = time.monotonic() + START_TIMEOUT
+        while not condition():
+            if not demo.running():
+                self.fail("%s: the demo ended before %s; %s" % (self.case, what, self.describe(demo)))
+            if time.monotonic() > deadline:
+                self.fail("%s: %s did not come within %d s" % (self.case, what, START_TIMEOUT))
+            time.sleep(POLL)
 
     def wait_for_first_frame(self, demo):
         """Seconds from the program's start until a frame shows, which the picture checks

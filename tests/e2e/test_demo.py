@@ -6,8 +6,9 @@ test_log_file.py.)
 
 import time
 
+from harness.xvfb import Xvfb
+
 from demo_case import EXIT_TIMEOUT, PROGRAM_LINES, START_TIMEOUT, DemoCase
-from xvfb import Xvfb
 
 
 class DemoTest(DemoCase):

@@ -15,10 +15,10 @@ import shutil
 import struct
 import time
 
-import picture
-import screen
+from harness import picture, screen
+from harness.xvfb import Xvfb
+
 from demo_case import PROGRAM_LINES, SETTLE, DemoCase
-from xvfb import Xvfb
 
 LOG_PREFIX = 'qD3DTextureManager::LoadFromFile: "texture.bmp": '
 # Two screenshots are enough to see an untextured square turn; each is taken when the

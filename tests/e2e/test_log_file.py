@@ -9,9 +9,10 @@ import datetime
 import os
 import re
 
-from demo import windows_path
+from harness.wine import windows_path
+from harness.xvfb import Xvfb
+
 from demo_case import PROGRAM_LINES, START_TIMEOUT, DemoCase
-from xvfb import Xvfb
 
 LOG_FILE = "quarn.log"
 HEADER = re.compile(r"^== Run of (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) \(local time\) ==$")

@@ -3,7 +3,7 @@ in a burst, and a close from outside while the program is still starting. Both m
 with exit code 0 after one orderly shutdown that leaves no Direct3D object behind.
 
 The program logs nothing when all goes well, so these runs have Wine trace Direct3D 8
-(d3d8_trace.py): the shutdown shows as the one DeleteVertexShader of VS_Shutdown and the
+(harness/d3d8_trace.py): the shutdown shows as the one DeleteVertexShader of VS_Shutdown and the
 device losing its last reference, and every object the trace names must end with none.
 A second Game_Shutdown would find neither shader nor device and call nothing that Wine
 traces; the host's scenario tests count the calls themselves.
@@ -11,10 +11,11 @@ traces; the host's scenario tests count the calls themselves.
 
 import time
 
-from d3d8_trace import Trace
-from demo import POLL
+from harness.d3d8_trace import Trace
+from harness.demo import POLL
+from harness.xvfb import Xvfb
+
 from demo_case import EXIT_TIMEOUT, START_TIMEOUT, DemoCase
-from xvfb import Xvfb
 
 TRACE = "-all,trace+d3d8"
 BURST = 30

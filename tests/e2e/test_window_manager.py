@@ -8,19 +8,19 @@ it: the device-lost line in its log and in quarn.log, and exit code 0. It never 
 the device.
 
 A close by the window manager (Alt+F4) reaches the demo as the system command SC_CLOSE,
-whose wParam 0xF060 is the exit code: 61536. Wine passes exit codes on to Linux modulo
-256, so the run goes through a batch file that shows the whole code as Windows has it.
+whose wParam 0xF060 is the exit code: 61536, which the harness reads whole, as Windows
+gives it, where Wine's own exit status would keep only 61536 modulo 256.
 """
 
 import os
 import subprocess
 import time
 
-from d3d8_trace import Trace
-from demo import windows_path
+from harness.d3d8_trace import Trace
+from harness.window_manager import Openbox
+from harness.xvfb import Xvfb
+
 from demo_case import START_TIMEOUT, DemoCase
-from window_manager import POLL, Openbox
-from xvfb import Xvfb
 
 TRACE = "-all,trace+d3d8"
 # How long the demo stays inactive: at its frame rate under Wine, hundreds of frames that
@@ -34,15 +34,6 @@ SC_CLOSE = 0xF060
 
 
 class WindowManagerTest(DemoCase):
-    def wait_until(self, demo, condition, what):
-        deadline = time.monotonic() + START_TIMEOUT
-        while not condition():
-            if not demo.running():
-                self.fail("%s: the demo ended before %s; %s" % (self.case, what, self.describe(demo)))
-            if time.monotonic() > deadline:
-                self.fail("%s: %s did not come within %d s" % (self.case, what, START_TIMEOUT))
-            time.sleep(POLL)
-
     def test_inactive_draws_nothing_and_ends_on_the_lost_device_when_back(self):
         cwd = self.fresh_directory(texture=True)
         with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, \
@@ -82,21 +73,14 @@ class WindowManagerTest(DemoCase):
 
     def test_close_by_the_window_manager(self):
         cwd = self.fresh_directory(texture=True)
-        exit_file = os.path.join(cwd, "exit_code.txt")
-        with open(os.path.join(cwd, "run.bat"), "w", newline="\r\n") as bat:
-            bat.write('@start /wait "" "%s"\n@echo %%errorlevel%%> exit_code.txt\n' % windows_path(self.exe))
-        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, \
-                self.demo(x.display, cwd, command=["cmd", "/c", "run.bat"]) as demo:
+        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, self.demo(x.display, cwd) as demo:
             window = demo.wait_for_window(START_TIMEOUT)
             self.wait_for_first_frame(demo)
             self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
             demo.press("alt+F4")
-            status = demo.wait_for_exit(BACK_TIMEOUT)
+            code = demo.wait_for_exit(BACK_TIMEOUT)
             lines = demo.log_lines()
-        self.assertIsNotNone(status, "%s: still running after Alt+F4" % self.case)
-        with open(exit_file) as f:
-            code = int(f.read().strip())
+        self.assertIsNotNone(code, "%s: still running after Alt+F4" % self.case)
         self.assertEqual(SC_CLOSE, code, "%s: exit code after the window manager's close; log %r" % (self.case, lines))
         self.assertEqual([], lines, "%s: log lines" % self.case)
-        self.assertEqual(["exit_code.txt", "run.bat", "texture.bmp"], sorted(os.listdir(cwd)),
-                         "%s: no quarn.log" % self.case)
+        self.assertEqual(["texture.bmp"], sorted(os.listdir(cwd)), "%s: no quarn.log" % self.case)

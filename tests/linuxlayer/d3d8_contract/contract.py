@@ -12,7 +12,7 @@ reason; an entry that no longer matches fails too, so that the list stays true. 
 answers must match the recorded ones exactly: a change of Wine shows. "record" runs the x64
 probe on both screens, checks that the x86 probe answers the same, and writes answers/:
 review the change with git diff before committing it. The Wine runs use the build tree's
-one Wine prefix and the end-to-end tests' harness (PYTHONPATH=tests/e2e).
+one Wine prefix and the harness (scripts/harness).
 """
 
 import os
@@ -21,6 +21,10 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+
+from harness import wine  # noqa: E402
+from harness.xvfb import screen_size  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCREENS = ("800x600x16", "1024x768x24")
@@ -144,30 +148,11 @@ def run_model(probe, screen):
 
 def run_wine(exe, screen):
     """The Windows probe's answers under Wine on a new Xvfb screen of that geometry."""
-    from demo import WINE_PREFIX, WINE_RUN, wait_for_wine_server
-    from xvfb import Xvfb
-
-    width, height, depth = (int(n) for n in screen.split("x"))
-    # Without its debugger, which would wait for someone to attach, a probe that crashes
-    # Wine ends at once.
-    env = dict(os.environ, WINEPREFIX=WINE_PREFIX, WINEDEBUG="-all", LIBGL_ALWAYS_SOFTWARE="1",
-               GALLIUM_DRIVER="llvmpipe", WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
-    # A server left by an earlier run belongs to the display that run had.
-    wait_for_wine_server(env)
-    with tempfile.TemporaryDirectory() as scratch, Xvfb(width, height, depth) as x, \
-            tempfile.TemporaryFile() as output:
-        env["DISPLAY"] = x.display
-        try:
-            # Output to a file: the Wine services that the run may start inherit a pipe and
-            # would hold it open after the probe has ended.
-            code = subprocess.run(["bash", WINE_RUN, os.path.abspath(exe), "answers.txt"], cwd=scratch,
-                                  env=env, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT,
-                                  timeout=RUN_TIMEOUT).returncode
-        finally:
-            # The prefix's Wine server goes before its display does.
-            wait_for_wine_server(env)
-        output.seek(0)
-        printed = output.read().decode(errors="replace")
+    with tempfile.TemporaryDirectory() as scratch:
+        # Without its debugger, which would wait for someone to attach, a probe that crashes
+        # Wine ends at once.
+        code, printed = wine.run_on_virtual_screen(os.path.abspath(exe), ["answers.txt"], screen_size(screen),
+                                                   scratch, RUN_TIMEOUT, disabled_dlls=("winedbg.exe",))
         path = os.path.join(scratch, "answers.txt")
         if code != 0 or not os.path.exists(path):
             raise RuntimeError("%s under Wine on %s failed with %d:\n%s" % (os.path.basename(exe), screen, code, printed))

@@ -3,21 +3,22 @@
 the device the engine chose there, a texture loaded, bound and released, and every
 Direct3D reference gone at the end.
 
-    PYTHONPATH=tests/e2e smoke_on_xvfb.py QUARN_SMOKE_EXE WIDTHxHEIGHTxDEPTH EXPECTED_DEVICE
+    smoke_on_xvfb.py QUARN_SMOKE_EXE WIDTHxHEIGHTxDEPTH EXPECTED_DEVICE
 
 EXPECTED_DEVICE is the start of the device's description, e.g. "windowed 1024x768
 X8R8G8B8". The program runs in its own folder, where the build put texture.bmp, and in the
-build tree's one Wine prefix; the end-to-end harness (tests/e2e) brings the screen and
-the prefix's handling.
+build tree's one Wine prefix; the harness (scripts/harness) brings the screen and the
+prefix's handling.
 """
 
 import os
-import subprocess
 import sys
-import tempfile
 
-from demo import WINE_PREFIX, WINE_RUN, wait_for_wine_server
-from xvfb import Xvfb
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+
+from harness import wine  # noqa: E402
+from harness.xvfb import screen_size  # noqa: E402
 
 RUN_TIMEOUT = 120  # the first run in a new prefix waits for wineboot
 PREFIX = "quarn_smoke: "
@@ -25,24 +26,8 @@ PREFIX = "quarn_smoke: "
 
 def run_smoke(exe, geometry):
     """quarn_smoke.exe's exit code and the lines it wrote about itself."""
-    width, height, depth = (int(n) for n in geometry.split("x"))
-    env = dict(os.environ, WINEPREFIX=WINE_PREFIX, WINEDEBUG="-all", LIBGL_ALWAYS_SOFTWARE="1",
-               GALLIUM_DRIVER="llvmpipe")
-    # A server left by an earlier run belongs to the display that run had.
-    wait_for_wine_server(env)
-    # Its output goes to a file: the Wine services that the run may start inherit a pipe and
-    # would hold it open after the program has ended.
-    with Xvfb(width, height, depth) as x, tempfile.TemporaryFile() as output:
-        env["DISPLAY"] = x.display
-        try:
-            code = subprocess.run(["bash", WINE_RUN, exe, "texture.bmp"], cwd=os.path.dirname(exe),
-                                  env=env, stdin=subprocess.DEVNULL, stdout=output,
-                                  stderr=subprocess.STDOUT, timeout=RUN_TIMEOUT).returncode
-        finally:
-            # The prefix's Wine server goes before its display does.
-            wait_for_wine_server(env)
-        output.seek(0)
-        text = output.read().decode(errors="replace")
+    code, text = wine.run_on_virtual_screen(exe, ["texture.bmp"], screen_size(geometry), os.path.dirname(exe),
+                                            RUN_TIMEOUT)
     lines = [line.rstrip("\r") for line in text.split("\n") if line.startswith(PREFIX)]
     return code, [line[len(PREFIX):] for line in lines], text
 

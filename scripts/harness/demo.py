@@ -1,25 +1,20 @@
 """One run of lumwick.exe under Wine on an X display, driven as a user would drive it.
 
-The program runs through scripts/wine-run.sh in the given Wine prefix, with the given
-working directory (where it looks for "texture.bmp"). Its standard error,
-where the engine writes its log, goes to a file; log_lines() gives the lines that came
-from the program or its engine, without the lines that Wine itself may write.
+The program runs in the given Wine prefix (wine.py), with the given working directory
+(where it looks for "texture.bmp"). Its standard error, where the engine writes its log,
+goes to a file; log_lines() gives the lines that came from the program or its engine,
+without the lines that Wine itself may write.
 """
 
 import argparse
 import os
 import re
-import shutil
 import subprocess
 import tempfile
 import time
 
-import screen
+from . import screen, wine
 
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
-# The build tree's one Wine prefix, where wine-run.sh puts it unless WINEPREFIX says otherwise.
-WINE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(REPO, "build", "wine")
 WINDOW_TITLE = "Lumwick Prog"
 POLL = 0.05
 
@@ -30,25 +25,12 @@ POLL = 0.05
 WINE_NOISE = re.compile(r"^([0-9a-f]{4}:)*(fixme|err|warn|trace):|^wine: |^wine-run\.sh: ")
 
 
-def _wineserver():
-    for path in ("/usr/lib/wine/wineserver", "/usr/lib/wine/wineserver64"):
-        if os.access(path, os.X_OK):
-            return path
-    return shutil.which("wineserver") or "wineserver"
-
-
-def wait_for_wine_server(env):
-    """Waits until the Wine server of the prefix that env names has ended. The server
-    outlives its last program by a few seconds, with the desktop of the display (or of
-    none) that its session began on: a program that joined it could not create its window
-    on another display."""
-    subprocess.run([_wineserver(), "-w"], env=env, timeout=60)
-
-
-def script_arguments(doc):
-    """The command line of a script that runs the demo, to which it adds its own: the
-    program and the Wine prefix, with the script's docstring as its help."""
-    parser = argparse.ArgumentParser(description=doc, formatter_class=argparse.RawDescriptionHelpFormatter)
+def script_arguments(name, doc):
+    """The command line of the harness's tool of that name, which runs the demo, to which
+    the tool adds its own: the program and the Wine prefix, with the tool's docstring as
+    its help."""
+    parser = argparse.ArgumentParser(prog="python3 scripts/harness " + name, description=doc,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("exe")
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
     return parser
@@ -63,46 +45,10 @@ def report_ending(lines, code):
     return 0 if code == 0 else 1
 
 
-def windows_path(path):
-    """The path under which Wine's programs see a host path: drive Z: is the host's root."""
-    return "Z:" + os.path.realpath(path).replace("/", "\\")
-
-
-def signed_exit_code(returncode):
-    """Wine passes the Windows exit code on as a shell status (0..255): -3 arrives as 253."""
-    return returncode - 256 if returncode is not None and returncode >= 128 else returncode
-
-
-class Demo:
-    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=(), wine_debug="-all", command=None):
-        self.exe = exe
-        # What Wine runs: the program itself, unless a command that starts it is given.
-        self.command = command or [exe]
-        self.display = display
-        self.cwd = cwd
-        self.log_path = log_path
-        # wine_debug chooses Wine's debug channels, e.g. "-all,trace+d3d8" to have
-        # Direct3D 8's calls traced into the log (log_lines() leaves them out).
-        self.env = dict(os.environ, DISPLAY=display, WINEPREFIX=prefix, WINEDEBUG=wine_debug,
-                        LIBGL_ALWAYS_SOFTWARE="1", GALLIUM_DRIVER="llvmpipe")
-        overrides = ["mscoree,mshtml="] + ["%s=d" % dll for dll in disabled_dlls]
-        self.env["WINEDLLOVERRIDES"] = ";".join(overrides)
-        self.process = None
-        self.started_at = None
-
-    def start(self):
-        wait_for_wine_server(self.env)
-        with open(self.log_path, "wb") as log:
-            self.started_at = time.monotonic()
-            self.process = subprocess.Popen(["bash", WINE_RUN, *self.command], cwd=self.cwd, env=self.env,
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
-        return self
-
-    def elapsed(self):
-        return time.monotonic() - self.started_at
-
-    def running(self):
-        return self.process.poll() is None
+class User:
+    """What a user does with the demo on its X display: waits for its window and its
+    first frame, and types keys. Needs display, env (with DISPLAY) and running(), true
+    while whatever runs the demo still runs."""
 
     def _xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10)
@@ -138,6 +84,40 @@ class Demo:
         a press of a key that is down already, so each press comes with its release.)"""
         self._xdotool("key", "--repeat", str(times), "--delay", "0", key)
 
+
+class Demo(User):
+    """lumwick.exe run under Wine in the prefix, on the display, in the working directory
+    cwd, its log written to log_path; started and stopped as a context manager."""
+
+    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=(), wine_debug="-all"):
+        self.exe = exe
+        self.prefix = prefix
+        self.display = display
+        self.cwd = cwd
+        self.log_path = log_path
+        # wine_debug chooses Wine's debug channels, e.g. "-all,trace+d3d8" to have
+        # Direct3D 8's calls traced into the log (log_lines() leaves them out).
+        self.env = wine.environment(display, prefix, wine_debug, disabled_dlls)
+        self.program = None
+        self.started_at = None
+
+    def start(self):
+        wine.wait_for_wine_server(self.env)
+        with open(self.log_path, "wb") as log:
+            self.started_at = time.monotonic()
+            self.program = wine.WindowsProgram(self.exe, (), self.cwd, self.env, stdout=subprocess.DEVNULL, stderr=log)
+        return self
+
+    def elapsed(self):
+        return time.monotonic() - self.started_at
+
+    def running(self):
+        return self.program.running()
+
+    def process_id(self):
+        """The Linux process id of the program itself, or None once it has gone."""
+        return wine.process_id(self.prefix, os.path.basename(self.exe))
+
     def close_from_outside(self, timeout=30):
         """Wine's taskkill without /f posts WM_CLOSE to the program's windows. Returns
         (exit code, what it printed), or None when it did not end in time.
@@ -146,10 +126,11 @@ class Demo:
         to reach the prefix's server (the program's start still under way), its Wine
         starts the server and the prefix's services, which inherit its output and outlive
         it. Reading pipes to their end would wait for them, long after taskkill itself
-        has ended."""
+        has ended. It runs without a batch file, as soon as it can: its own exit codes
+        (0, 1, 128) pass through Wine's status whole."""
         name = os.path.basename(self.exe)
         with tempfile.TemporaryFile() as output:
-            taskkill = subprocess.Popen(["bash", WINE_RUN, "taskkill", "/im", name], env=self.env,
+            taskkill = subprocess.Popen(["bash", wine.WINE_RUN, "taskkill", "/im", name], env=self.env,
                                         stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
             try:
                 code = taskkill.wait(timeout=timeout)
@@ -162,10 +143,7 @@ class Demo:
 
     def wait_for_exit(self, timeout):
         """The program's exit code as Windows gives it, or None if it still runs."""
-        try:
-            return signed_exit_code(self.process.wait(timeout=timeout))
-        except subprocess.TimeoutExpired:
-            return None
+        return self.program.wait(timeout)
 
     def log_lines(self):
         with open(self.log_path, "rb") as log:
@@ -177,14 +155,12 @@ class Demo:
         return [line for line in lines if not WINE_NOISE.match(line)]
 
     def stop(self):
-        """Ends the program if it still runs, and with it every program of the prefix (one
-        that a command started outlives the command), then waits until the prefix's Wine
-        server and its helper processes have gone, so that the next run starts afresh."""
-        if self.process is not None and self.running():
-            self.process.kill()
-            self.process.wait()
-            subprocess.run([_wineserver(), "-k"], env=self.env, timeout=60)
-        wait_for_wine_server(self.env)
+        """Ends the program if it still runs, with every program of the prefix, then waits
+        until the prefix's Wine server and its helper processes have gone, so that the next
+        run starts afresh."""
+        if self.program is not None:
+            self.program.close()
+        wine.wait_for_wine_server(self.env)
 
     def __enter__(self):
         return self.start()

@@ -1,9 +1,8 @@
-#!/usr/bin/env python3
 """Runs the demo for a long time on a virtual display and reports its memory: what
 scripts/soak-wine.sh does. A program that allocates per frame, or leaks Direct3D
 objects, grows here where a short end-to-end run would not show it.
 
-    soak_on_xvfb.py LUMWICK_EXE WINEPREFIX [--seconds 600] [--every 60]
+    python3 scripts/harness soak LUMWICK_EXE WINEPREFIX [--seconds 600] [--every 60]
 
 Memory is read from /proc once the first frame shows, then every --every seconds and
 at the end: VmRSS and VmHWM of the lumwick.exe process and of the prefix's Wine
@@ -11,14 +10,12 @@ server. Escape ends the program; exits with 0 when the demo did.
 """
 
 import os
-import sys
 import tempfile
 import time
 
-sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-
-from demo import Demo, script_arguments  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from . import wine
+from .demo import Demo, script_arguments
+from .xvfb import Xvfb
 
 FIELDS = ("VmRSS", "VmHWM")
 
@@ -38,25 +35,6 @@ def memory_kib(pid):
     return values
 
 
-def wineserver_pid(prefix):
-    """The Wine server of this prefix: the process named wineserver* that was started
-    with WINEPREFIX set to it."""
-    wanted = b"WINEPREFIX=" + os.fsencode(prefix)
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/comm" % entry) as comm:
-                if not comm.read().startswith("wineserver"):
-                    continue
-            with open("/proc/%s/environ" % entry, "rb") as environ:
-                if wanted in environ.read().split(b"\0"):
-                    return int(entry)
-        except OSError:
-            continue
-    return None
-
-
 def sample(processes):
     return {name: memory_kib(pid) if pid else None for name, pid in processes.items()}
 
@@ -67,11 +45,11 @@ def describe(memory):
                      for name, values in memory.items())
 
 
-def main():
-    parser = script_arguments(__doc__)
+def main(name, argv):
+    parser = script_arguments(name, __doc__)
     parser.add_argument("--seconds", type=float, default=600.0, help="how long the demo runs")
     parser.add_argument("--every", type=float, default=60.0, help="seconds between samples")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     exe = os.path.abspath(args.exe)
     prefix = os.path.abspath(args.prefix)
     with tempfile.TemporaryDirectory() as scratch, Xvfb(800, 600, 16) as x, \
@@ -80,7 +58,7 @@ def main():
             print("lumwick.exe showed no frame; exit code %s" % demo.wait_for_exit(0))
             print("\n".join(demo.log_lines()))
             return 1
-        processes = {"lumwick.exe": demo.process.pid, "wineserver": wineserver_pid(prefix)}
+        processes = {"lumwick.exe": demo.process_id(), "wineserver": wine.process_id(prefix, "wineserver")}
         start = sample(processes)
         began = time.monotonic()
         print("start:   %s" % describe(start), flush=True)
@@ -102,7 +80,3 @@ def main():
                 end[name]["VmHWM"] - start[name]["VmHWM"], args.seconds))
     print("exit code %s after Escape; log %r" % (code, lines))
     return 0 if code == 0 and not lines else 1
-
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -6,7 +6,7 @@ import struct
 import unittest
 import zlib
 
-import animation
+from harness import animation
 
 BLUE, RED, WHITE = (0, 0, 50), (255, 0, 0), (255, 255, 255)
 

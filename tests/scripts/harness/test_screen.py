@@ -2,16 +2,11 @@
 end-to-end runs do not all meet: a 5-6-5 screen with padded lines, 32 bits per pixel
 in either byte order, and a colour table before the pixels."""
 
-import os
 import struct
-import sys
 import unittest
 import zlib
 
-sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import screen  # noqa: E402
+from harness import screen
 
 
 def xwd(width, height, bits, masks, pixels, byte_order=screen.LSB_FIRST, bytes_per_line=None, ncolors=0):
@@ -72,7 +67,3 @@ class ScreenFormatTest(unittest.TestCase):
         self.assertEqual(bytes([0, 0, 0, 50, 240, 120, 0]), zlib.decompress(chunk[4:]))
         self.assertEqual(zlib.crc32(chunk), struct.unpack(">I", png[idat_at + 4 + idat_length :][:4])[0])
         self.assertTrue(png.endswith(b"IEND\xaeB`\x82"))
-
-
-if __name__ == "__main__":
-    unittest.main(verbosity=2)

@@ -1,8 +1,7 @@
-#!/usr/bin/env python3
 """Records the demo on a virtual display as an animated PNG: what
 scripts/record-animation.sh does for the README's picture.
 
-    record_on_xvfb.py LUMWICK_EXE WINEPREFIX ANIMATION_PNG [--seconds 2] [--fps 15]
+    python3 scripts/harness record LUMWICK_EXE WINEPREFIX ANIMATION_PNG [--seconds 2] [--fps 15]
 
 Once the first frame shows, the recording waits for the moment that puts the middle of
 the clip at the square's readable side (half a turn, as in the still screenshot), then
@@ -14,17 +13,12 @@ exit code; exits with 0 when the demo did.
 
 import math
 import os
-import sys
 import tempfile
 import time
 
-sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-
-import animation  # noqa: E402
-import picture  # noqa: E402
-import screen  # noqa: E402
-from demo import Demo, report_ending, script_arguments  # noqa: E402
-from xvfb import Xvfb  # noqa: E402
+from . import animation, picture, screen
+from .demo import Demo, report_ending, script_arguments
+from .xvfb import Xvfb
 
 SCREEN = (800, 600, 16)
 START_TIMEOUT = 60
@@ -53,12 +47,12 @@ def delays_ms(moments, fps):
     return [max(1, round((end - begin) * 1000)) for begin, end in zip(moments, ends)]
 
 
-def main():
-    parser = script_arguments(__doc__)
+def main(name, argv):
+    parser = script_arguments(name, __doc__)
     parser.add_argument("png")
     parser.add_argument("--seconds", type=float, default=2.0, help="how long the clip lasts")
     parser.add_argument("--fps", type=float, default=15.0, help="screenshots per second")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     exe = os.path.abspath(args.exe)
     with tempfile.TemporaryDirectory() as scratch, Xvfb(*SCREEN) as x, \
             Demo(exe, os.path.abspath(args.prefix), x.display, os.path.dirname(exe),
@@ -82,7 +76,3 @@ def main():
           % (os.path.abspath(args.png), (len(data) + 1023) // 1024, len(frames), frames[0].width,
              frames[0].height, sum(delays) / 1000))
     return report_ending(lines, code)
-
-
-if __name__ == "__main__":
-    sys.exit(main())

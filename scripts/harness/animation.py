@@ -7,7 +7,7 @@ A viewer that knows no APNG shows the first frame, the file's ordinary PNG image
 
 import struct
 
-import screen
+from . import screen
 
 # fcTL's dispose and blend operations: leave the frame as it is for the next one, and
 # replace the rectangle's pixels outright.

@@ -22,6 +22,12 @@ def _end_with_parent():
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
+def screen_size(text):
+    """(width, height, depth) of a screen written WIDTHxHEIGHTxDEPTH, e.g. 800x600x16."""
+    width, height, depth = (int(n) for n in text.split("x"))
+    return width, height, depth
+
+
 class Xvfb:
     """Starts Xvfb with one screen of the given size and depth, e.g. Xvfb(800, 600, 16)."""
 

@@ -1,13 +1,14 @@
-"""How cases.py finds the end-to-end cases, on folders of test files made here: every
-method counts, the program's cases are marked as needing Wine, and a file that does not
-load or two cases of one name stop the listing instead of losing a case."""
+"""How python_tests.py finds a folder's Python cases, on folders of test files made here:
+every method counts, the cases that run programs in the Wine prefix are marked so, and a
+file that does not load or two cases of one name stop the listing instead of losing a
+case."""
 
 import os
 import tempfile
 import textwrap
 import unittest
 
-import cases
+import python_tests
 
 LOCAL = """
     import unittest
@@ -20,9 +21,11 @@ LOCAL = """
             pass
 """
 WINE = """
-    from demo_case import DemoCase
+    import unittest
 
-    class Runs(DemoCase):
+    class Runs(unittest.TestCase):
+        uses_wine_prefix = True
+
         def test_three(self):
             pass
 """
@@ -37,13 +40,13 @@ class FindCasesTest(unittest.TestCase):
             for name, source in files.items():
                 with open(os.path.join(folder, "test_%s_%s.py" % (tag, name)), "w") as f:
                     f.write(textwrap.dedent(source))
-            found = cases.find_cases(folder)
+            found = python_tests.find_cases(folder, "e2e")
         return {name.replace(tag + "_", ""): test for name, test in found.items()}
 
     def test_names_every_method_and_marks_the_program_runs(self):
         found = self.find({"local": LOCAL, "wine": WINE})
         self.assertEqual({"e2e.local.one": False, "e2e.local.two": False, "e2e.wine.three": True},
-                         {name: cases.uses_wine(test) for name, test in found.items()})
+                         {name: python_tests.uses_wine(test) for name, test in found.items()})
 
     def test_refuses_what_would_lose_a_case(self):
         for what, files, error in (

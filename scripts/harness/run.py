@@ -1,0 +1,77 @@
+"""Runs the demo as scripts/run.sh does: on the display that DISPLAY names until it ends,
+or, given a screenshot's path, for a few seconds on a virtual display of its own, keeping
+a screenshot.
+
+    python3 scripts/harness run LUMWICK_EXE WINEPREFIX
+    python3 scripts/harness run LUMWICK_EXE WINEPREFIX SCREENSHOT_PNG [--screen 800x600x16] [--seconds 2]
+
+On the display, the program's log and Wine's lines reach this tool's output as they come.
+On the virtual display, after the given time the screenshot waits for a moment when the
+square shows the texture's readable side to the camera (the side seen after half a turn),
+at most one more turn; then Escape ends the program, and its log follows the screenshot's
+path. Either way the program runs in its own folder, and the tool prints its exit code
+as Windows gives it last, and exits with 0 when the demo did.
+"""
+
+import math
+import os
+import tempfile
+import time
+
+from . import picture, screen, wine
+from .demo import Demo, report_ending, script_arguments
+from .xvfb import Xvfb, screen_size
+
+# cos of the angle at most this: the square turned nearly half a turn, where the texture
+# reads as it does in the image (at angle 0 the camera sees it mirrored).
+READABLE_SIDE = -0.85
+
+
+def main(name, argv):
+    parser = script_arguments(name, __doc__)
+    parser.add_argument("png", nargs="?", help="the screenshot to keep: run on a virtual display")
+    parser.add_argument("--screen", default="800x600x16", help="WIDTHxHEIGHTxDEPTH of the virtual screen")
+    parser.add_argument("--seconds", type=float, default=2.0, help="how long the demo runs at least")
+    args = parser.parse_args(argv)
+    if args.png is None:
+        return run_on_display(os.path.abspath(args.exe), os.path.abspath(args.prefix))
+    with tempfile.TemporaryDirectory() as scratch:
+        return run_on_virtual_display(args, os.path.join(scratch, "stderr.log"))
+
+
+def run_on_display(exe, prefix):
+    with wine.WindowsProgram(exe, (), os.path.dirname(exe), dict(os.environ, WINEPREFIX=prefix),
+                             stdin=None) as program:
+        code = program.wait()
+    return report_ending([], code)
+
+
+def run_on_virtual_display(args, log):
+    exe = os.path.abspath(args.exe)
+    with Xvfb(*screen_size(args.screen)) as x, \
+            Demo(exe, os.path.abspath(args.prefix), x.display, os.path.dirname(exe), log) as demo:
+        print("starting %s under Wine on the virtual screen %s (%s)" % (os.path.basename(exe), x.display, args.screen),
+              flush=True)
+        if demo.wait_for_window(60) is None:
+            code = demo.wait_for_exit(0)
+            print("lumwick.exe showed no window; exit code %s" % code)
+            print("\n".join(demo.log_lines()))
+            return 1
+        started = time.monotonic()
+        shot = None
+        while demo.running():
+            ran = time.monotonic() - started
+            readable = math.cos(picture.angle_at(picture.demo_clock())) <= READABLE_SIDE
+            if ran >= args.seconds + 2 * math.pi or (ran >= args.seconds and readable):
+                print("taking the screenshot %.1f s after the window showed, then pressing Escape" % ran, flush=True)
+                shot = screen.capture(x.display)
+                break
+            time.sleep(0.01)
+        demo.press("Escape")
+        code = demo.wait_for_exit(10)
+        lines = demo.log_lines()
+
+    if shot is not None:
+        screen.write_png(shot, args.png)
+        print("screenshot: %s" % os.path.abspath(args.png))
+    return report_ending(lines, code)

@@ -1,0 +1,193 @@
+"""Windows programs under Wine in the build tree's one Wine prefix, build/wine, through
+scripts/wine-run.sh, which makes the prefix on first use and holds its lock meanwhile.
+
+One session at a time: Wine starts one server per prefix, which outlives its last
+program by a few seconds, bound to the display (or to none) that its session began on; a
+program that joined it could not open its window on another display. So each run first
+waits for the server of the one before to end.
+
+Exit codes as Windows gives them: Wine hands a program's exit code on to Linux modulo
+256 (-3 arrives as 253, the 61536 of SC_CLOSE as 96). So every program runs from a batch
+file, whose cmd waits for it and writes %errorlevel%, the whole code, to a file.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+from .xvfb import Xvfb
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
+# The build tree's one Wine prefix, where wine-run.sh puts it unless WINEPREFIX says otherwise.
+WINE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(REPO, "build", "wine")
+
+# The command comes in through the environment, so that the batch file's text stays the
+# same whatever the paths: cmd reads a batch file in its own code page, and takes the
+# environment in Unicode. The blank before ">" keeps a one-digit code from reading as
+# the number of a handle to redirect ("echo 4>" would write nothing of it).
+COMMAND_VARIABLE = "LUMWICK_COMMAND"
+BATCH = "@%%%s%%\r\n@echo %%errorlevel%% > \"%%~dp0exit_code.txt\"\r\n" % COMMAND_VARIABLE
+# cmd expands % in the command even between quotes, a " would end them, and a backslash
+# before the closing quote would escape it: a part with any of these, or a line break,
+# would not reach the program as it is.
+UNSAFE = ("%", '"', "\r", "\n")
+# Parts with none of these go unquoted, as Wine itself passes them: a program that reads
+# its command line whole (WinMain's) sees it as it would when started by Wine directly.
+# Between quotes, cmd takes its operators and blanks as they are.
+NEEDS_QUOTES = (" ", "\t", "&", "|", "<", ">", "^", "(", ")")
+
+
+def windows_path(path):
+    """The path under which Wine's programs see a host path: drive Z: is the host's root."""
+    return "Z:" + os.path.realpath(path).replace("/", "\\")
+
+
+def command_line(program, args):
+    """The Windows command line of the program (a host path) with the arguments, each part
+    quoted where it needs it; ValueError for a part that cmd would change."""
+    parts = [windows_path(program), *args]
+    for part in parts:
+        if any(c in part for c in UNSAFE) or part.endswith("\\"):
+            raise ValueError("%r cannot be passed through cmd unchanged" % part)
+    return " ".join('"%s"' % part if not part or any(c in part for c in NEEDS_QUOTES) else part
+                    for part in parts)
+
+
+def _wineserver():
+    for path in ("/usr/lib/wine/wineserver", "/usr/lib/wine/wineserver64"):
+        if os.access(path, os.X_OK):
+            return path
+    return shutil.which("wineserver") or "wineserver"
+
+
+def wait_for_wine_server(env):
+    """Waits until the Wine server of the prefix that env names has ended."""
+    subprocess.run([_wineserver(), "-w"], env=env, timeout=60)
+
+
+def end_session(env):
+    """Ends every program of the prefix that env names, and its server."""
+    subprocess.run([_wineserver(), "-k"], env=env, timeout=60)
+
+
+def environment(display=None, prefix=WINE_PREFIX, wine_debug="-all", disabled_dlls=()):
+    """The environment of a run on a virtual screen: the prefix, the display, Wine's debug
+    channels (-all: none; e.g. "-all,trace+d3d8" traces Direct3D 8's calls), Mesa's
+    software renderer, and Wine's .NET and HTML engines, which the prefix does without,
+    turned off with any of disabled_dlls (e.g. "d3d8", "winedbg.exe")."""
+    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG=wine_debug, LIBGL_ALWAYS_SOFTWARE="1",
+               GALLIUM_DRIVER="llvmpipe",
+               WINEDLLOVERRIDES=";".join(["mscoree,mshtml="] + ["%s=d" % dll for dll in disabled_dlls]))
+    if display is not None:
+        env["DISPLAY"] = display
+    return env
+
+
+def process_id(prefix, name):
+    """The Linux process id of a process of the prefix whose name starts with name, or
+    None. A Windows program's process is named after its file, "lumwick.exe", as far as
+    the kernel's 15 characters go; the server is "wineserver" or "wineserver64"."""
+    wanted = b"WINEPREFIX=" + os.fsencode(prefix)
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/comm" % entry) as comm:
+                if not comm.read().startswith(name[:15]):
+                    continue
+            with open("/proc/%s/environ" % entry, "rb") as environ:
+                if wanted in environ.read().split(b"\0"):
+                    return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+class WindowsProgram:
+    """One Windows program started under Wine from a batch file that keeps its exit code:
+    WindowsProgram(exe, ["texture.bmp"], cwd, env, stdout=..., stderr=...). The program
+    runs in cwd, with the streams given (by default no input, and this process's output)."""
+
+    def __init__(self, exe, args=(), cwd=None, env=None, stdin=subprocess.DEVNULL, stdout=None, stderr=None):
+        env = dict(os.environ if env is None else env)
+        env[COMMAND_VARIABLE] = command_line(exe, args)
+        self.env = env
+        self._folder = tempfile.mkdtemp(prefix="lumwick-run-")
+        batch = os.path.join(self._folder, "run.bat")
+        with open(batch, "w", newline="") as f:
+            f.write(BATCH)
+        self._exit_code_file = os.path.join(self._folder, "exit_code.txt")
+        self.process = subprocess.Popen(["bash", WINE_RUN, "cmd", "/c", windows_path(batch)], cwd=cwd, env=env,
+                                        stdin=stdin, stdout=stdout, stderr=stderr)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait(self, timeout=None):
+        """The program's exit code as Windows gives it, or None if it still runs after
+        timeout seconds."""
+        try:
+            status = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+        try:
+            with open(self._exit_code_file) as f:
+                written = f.read()
+        except OSError:
+            written = None
+        try:
+            return int(written)
+        except (TypeError, ValueError):
+            raise RuntimeError("cmd gave no exit code of the program (it wrote %r); Wine's status %d"
+                               % (written, status)) from None
+
+    def end(self):
+        """Ends the program if it still runs, and with it every program of its prefix:
+        the batch file's cmd and the program are processes of their own, and so are any
+        that the program started."""
+        if self.running():
+            self.process.kill()
+            self.process.wait()
+            end_session(self.env)
+
+    def close(self):
+        """Ends the program if it still runs, and removes its batch file."""
+        self.end()
+        shutil.rmtree(self._folder, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def run(exe, args, cwd, env, timeout):
+    """Runs the program to its end: (its exit code, what it wrote to its standard output and
+    error). The output goes to a file, not a pipe: the Wine services that a run may start
+    inherit it and would hold a pipe open after the program has ended. A program still
+    running after timeout seconds is ended, with its session, and TimeoutError raised."""
+    with tempfile.TemporaryFile() as output, \
+            WindowsProgram(exe, args, cwd, env, stdout=output, stderr=subprocess.STDOUT) as program:
+        code = program.wait(timeout)
+        if code is None:
+            raise TimeoutError("%s still ran after %d s" % (os.path.basename(exe), timeout))
+        output.seek(0)
+        return code, output.read().decode(errors="replace")
+
+
+def run_on_virtual_screen(exe, args, screen, cwd, timeout, disabled_dlls=()):
+    """run() on a new Xvfb screen of the (width, height, depth) given, in the build tree's
+    prefix, without Wine's debug output, and with the session's server gone before the
+    screen goes."""
+    env = environment(disabled_dlls=disabled_dlls)
+    # A server left by an earlier run belongs to the display that run had.
+    wait_for_wine_server(env)
+    with Xvfb(*screen) as x:
+        env["DISPLAY"] = x.display
+        try:
+            return run(exe, args, cwd, env, timeout)
+        finally:
+            wait_for_wine_server(env)

@@ -1,0 +1,127 @@
+"""scripts/run.sh on a desktop: an Xvfb screen with a window manager (openbox) as the
+display that DISPLAY names. Closed by the window manager (Alt+F4), the demo exits with
+the 61536 of SC_CLOSE, which run.sh prints whole, as Windows gives it, where Wine's own
+exit status keeps only 61536 modulo 256; and run.sh's output, read through a pipe as
+`scripts/run.sh 2>&1 | tee` reads it, ends with it: no process that the run started (the
+Wine services of its session, say) still holds the pipe.
+
+run.sh builds the program before it runs it. Here a cmake that does nothing stands ahead
+of the real one on PATH, so that the build tree under test stays as it is while its tests
+run: run.sh then runs that tree's lumwick.exe, the one the other cases run.
+"""
+
+import os
+import subprocess
+import threading
+
+from harness import wine
+from harness.demo import User
+from harness.window_manager import Openbox
+from harness.xvfb import Xvfb
+
+from demo_case import FIRST_FRAME_TIMEOUT, START_TIMEOUT, DemoCase
+
+RUN_SH = os.path.join(wine.REPO, "scripts", "run.sh")
+# How long run.sh may take to end once the demo is closed: generous, for a loaded machine.
+END_TIMEOUT = 60
+SC_CLOSE = 0xF060
+
+
+class RunScript(User):
+    """scripts/run.sh ARCH on the display, with the environment given; its output, through
+    a pipe, is read to its end as it comes."""
+
+    def __init__(self, arch, display, env):
+        self.display = display
+        self.env = env
+        self.process = subprocess.Popen(["bash", RUN_SH, arch], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.output = []
+        self.reader = threading.Thread(target=self._read)
+        self.reader.start()
+
+    def _read(self):
+        # os.read returns b"" only once every holder of the pipe has closed it.
+        for chunk in iter(lambda: os.read(self.process.stdout.fileno(), 4096), b""):
+            self.output.append(chunk)
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_for_exit(self, timeout):
+        """run.sh's exit status, or None if it still runs."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def log_lines(self):
+        return b"".join(self.output).decode(errors="replace").splitlines()
+
+    def holders_of_output(self):
+        """"pid name" of every other process that holds the output's pipe open."""
+        pipe = "pipe:[%d]" % os.fstat(self.process.stdout.fileno()).st_ino
+        holders = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                if any(os.readlink("/proc/%s/fd/%s" % (entry, fd)) == pipe for fd in os.listdir("/proc/%s/fd" % entry)):
+                    with open("/proc/%s/comm" % entry) as comm:
+                        holders.append("%s %s" % (entry, comm.read().strip()))
+            except OSError:
+                continue
+        return holders
+
+    def stop(self):
+        """Ends run.sh and the prefix's programs if they still run, and waits for its server."""
+        if self.running():
+            self.process.kill()
+            self.process.wait()
+            wine.end_session(self.env)
+        wine.wait_for_wine_server(self.env)
+        self.reader.join(END_TIMEOUT)
+        self.process.stdout.close()
+
+
+class RunScriptTest(DemoCase):
+    def architecture(self):
+        """x64 or x86: the build tree that run.sh builds and runs, which must be the one of
+        the program under test."""
+        tree = os.path.basename(os.path.dirname(os.path.dirname(self.exe)))
+        arch = tree[len("windows-"):]
+        ran = os.path.join(wine.REPO, "build", tree, "bin", "lumwick.exe")
+        self.assertTrue(tree.startswith("windows-") and os.path.samefile(ran, self.exe),
+                        "%s: run.sh runs build/windows-ARCH/bin/lumwick.exe, not %s" % (self.case, self.exe))
+        return arch
+
+    def cmake_that_does_nothing(self):
+        folder = os.path.join(self.fresh_directory(), "bin")
+        os.makedirs(folder)
+        cmake = os.path.join(folder, "cmake")
+        with open(cmake, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(cmake, 0o755)
+        return folder
+
+    def test_prints_the_whole_exit_code_through_a_pipe(self):
+        arch = self.architecture()
+        path = self.cmake_that_does_nothing() + os.pathsep + os.environ["PATH"]
+        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm:
+            script = RunScript(arch, x.display, dict(os.environ, DISPLAY=x.display, WINEPREFIX=self.prefix, PATH=path))
+            try:
+                window = script.wait_for_window(START_TIMEOUT)
+                self.assertIsNotNone(window, "%s: no window; %s" % (self.case, self.describe(script)))
+                self.assertTrue(script.wait_for_first_frame(FIRST_FRAME_TIMEOUT),
+                                "%s: no frame; %s" % (self.case, self.describe(script)))
+                self.wait_until(script, lambda: wm.active_window() == window, "the focus on the demo")
+                script.press("alt+F4")
+                status = script.wait_for_exit(END_TIMEOUT)
+                holders = script.holders_of_output()
+            finally:
+                script.stop()
+        lines = script.log_lines()
+        self.assertIsNotNone(status, "%s: run.sh still running after Alt+F4; output %r" % (self.case, lines))
+        self.assertEqual([], holders, "%s: processes that hold run.sh's output open after it ended" % self.case)
+        self.assertEqual("exit code: %d" % SC_CLOSE, lines[-1], "%s: run.sh's last line; output %r" % (self.case, lines))
+        self.assertEqual(1, status, "%s: run.sh's exit status, for an exit code other than 0" % self.case)
