@@ -2,11 +2,13 @@
 // 16-bit handles. A file goes into its texture in one pass: its headers first, then its
 // rows a piece at a time, each decoded straight into the locked texture, or into a
 // resampler that writes the texture's rows as their source rows arrive. Nothing of the
-// size of the image is held beside the texture.
+// size of the image is held beside the texture. Each step of a load returns its failure,
+// and the load writes the one log line.
 #include "platform/quarn.h"
 #include "quarn/bmp/bmp_reader.h"
 #include "quarn/core/file_bytes.h"
 #include "quarn/core/handle_table.h"
+#include "quarn/core/joined_text.h"
 #include "quarn/core/resample.h"
 #include "quarn/core/texel_format.h"
 #include "quarn/core/texture_fit.h"
@@ -45,20 +47,20 @@ std::string FullPathName(const char* fileName) {
     return path;
 }
 
-void LogLoadFailure(const char* fileName, const std::string& reason) {
-    const std::string message =
-        "qD3DTextureManager::LoadFromFile: \"" + std::string(fileName) + "\": " + reason + "\n";
-    EM.Write(message.c_str());
-}
+// Why a file did not become a texture: the reason for the log line and, when a device call
+// failed, that call's code, which the line gives too.
+struct LoadFailure {
+    std::string reason;
+    HRESULT code = S_OK;
+};
 
-// True when the call succeeded; otherwise logs it with its code.
-bool Succeeded(HRESULT hr, const char* fileName, const char* call) {
+// True when the call succeeded; otherwise the failure names the call, with its code.
+bool Succeeded(HRESULT hr, const char* call, LoadFailure& failure) {
     if (SUCCEEDED(hr)) {
         return true;
     }
-    const std::string message = "qD3DTextureManager::LoadFromFile: \"" + std::string(fileName) +
-                                "\": " + call + " failed\n";
-    EM.Error(message.c_str(), hr);
+    failure.reason = quarn::JoinText({call, " failed"});
+    failure.code = hr;
     return false;
 }
 
@@ -73,14 +75,14 @@ quarn::TextureCaps TextureCapsOf(const D3DCAPS8& caps) {
 }
 
 // The best texture format that the device supports in its current display mode, or
-// Unknown after one log line.
-quarn::Format DeviceTextureFormat(const char* fileName) {
+// Unknown with the failure.
+quarn::Format DeviceTextureFormat(LoadFailure& failure) {
     D3DDEVICE_CREATION_PARAMETERS creation{};
     D3DDISPLAYMODE mode{};
     IDirect3D8* pD3D = nullptr;
-    if (!Succeeded(pDev->GetCreationParameters(&creation), fileName, "GetCreationParameters") ||
-        !Succeeded(pDev->GetDisplayMode(&mode), fileName, "GetDisplayMode") ||
-        !Succeeded(pDev->GetDirect3D(&pD3D), fileName, "GetDirect3D")) {
+    if (!Succeeded(pDev->GetCreationParameters(&creation), "GetCreationParameters", failure) ||
+        !Succeeded(pDev->GetDisplayMode(&mode), "GetDisplayMode", failure) ||
+        !Succeeded(pDev->GetDirect3D(&pD3D), "GetDirect3D", failure)) {
         return quarn::Format::Unknown;
     }
     const quarn::Format format = quarn::ChooseTextureFormat([&](quarn::Format candidate) {
@@ -90,7 +92,7 @@ quarn::Format DeviceTextureFormat(const char* fileName) {
     });
     pD3D->Release();
     if (format == quarn::Format::Unknown) {
-        LogLoadFailure(fileName, "the device supports none of the engine's texture formats");
+        failure.reason = "the device supports none of the engine's texture formats";
     }
     return format;
 }
@@ -133,29 +135,65 @@ private:
 };
 
 // Reads the rows into the texture's top level, through a resampler when the texture's
-// size is not the image's; false after one log line.
+// size is not the image's; false with the failure, the reader's before the unlock's.
 bool FillTexture(IDirect3DTexture8* pTexture, quarn::BmpReader& reader, quarn::Size size,
-                 quarn::Format format, const char* fileName) {
+                 quarn::Format format, LoadFailure& failure) {
     D3DLOCKED_RECT locked{};
-    if (!Succeeded(pTexture->LockRect(0, &locked, nullptr, 0), fileName, "LockRect")) {
+    if (!Succeeded(pTexture->LockRect(0, &locked, nullptr, 0), "LockRect", failure)) {
         return false;
     }
     LockedTextureRows rows(locked, format, size);
     const quarn::Size imageSize{reader.Width(), reader.Height()};
-    std::string reason;
     bool read = false;
     if (imageSize == size) {
-        read = reader.ReadRows(rows, reason);
+        read = reader.ReadRows(rows, failure.reason);
     } else {
         quarn::Resampler resampler(imageSize, size, rows);
-        read = reader.ReadRows(resampler, reason);
+        read = reader.ReadRows(resampler, failure.reason);
     }
     const HRESULT unlocked = pTexture->UnlockRect(0);
-    if (!read) {
-        LogLoadFailure(fileName, reason);
-        return false;
+    return read && Succeeded(unlocked, "UnlockRect", failure);
+}
+
+// The file's image in a new managed texture of the current device, or null with the
+// failure.
+IDirect3DTexture8* TextureFromFile(const char* fileName, LoadFailure& failure) {
+    if (pDev == nullptr) {
+        failure.reason = "no device to load it into";
+        return nullptr;
     }
-    return Succeeded(unlocked, fileName, "UnlockRect");
+    quarn::FileBytes file;
+    quarn::BmpReader reader(file);
+    if (!file.Open(fileName, kMaxFileBytes, failure.reason) ||
+        !reader.ReadHeaders(failure.reason)) {
+        if (failure.reason == quarn::kCannotBeOpened) {
+            failure.reason += " as " + FullPathName(fileName);
+        }
+        return nullptr;
+    }
+
+    D3DCAPS8 caps{};
+    if (!Succeeded(pDev->GetDeviceCaps(&caps), "GetDeviceCaps", failure)) {
+        return nullptr;
+    }
+    const quarn::Size size =
+        quarn::FitTextureSize({reader.Width(), reader.Height()}, TextureCapsOf(caps));
+    const quarn::Format format = DeviceTextureFormat(failure);
+    if (format == quarn::Format::Unknown) {
+        return nullptr;
+    }
+
+    IDirect3DTexture8* pTexture = nullptr;
+    if (!Succeeded(pDev->CreateTexture(size.width, size.height, 1, 0,
+                                       quarn::ToD3dFormat(format), D3DPOOL_MANAGED, &pTexture),
+                   "CreateTexture", failure)) {
+        return nullptr;
+    }
+    if (!FillTexture(pTexture, reader, size, format, failure)) {
+        pTexture->Release();
+        return nullptr;
+    }
+    return pTexture;
 }
 
 } // namespace
@@ -172,46 +210,24 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
         EM.Write("qD3DTextureManager::LoadFromFile: no file name\n");
         return InvalidHandle;
     }
-    if (pDev == nullptr) {
-        LogLoadFailure(fileName, "no device to load it into");
-        return InvalidHandle;
-    }
-    quarn::FileBytes file;
-    quarn::BmpReader reader(file);
-    std::string reason;
-    if (!file.Open(fileName, kMaxFileBytes, reason) || !reader.ReadHeaders(reason)) {
-        if (reason == quarn::kCannotBeOpened) {
-            reason += " as " + FullPathName(fileName);
+    LoadFailure failure;
+    IDirect3DTexture8* pTexture = TextureFromFile(fileName, failure);
+    uint16_t handle = InvalidHandle;
+    if (pTexture != nullptr) {
+        handle = m_pState->textures.Add(pTexture);
+        if (handle == InvalidHandle) {
+            pTexture->Release();
+            failure.reason = "no texture handle is free";
         }
-        LogLoadFailure(fileName, reason);
-        return InvalidHandle;
     }
-
-    D3DCAPS8 caps{};
-    if (!Succeeded(pDev->GetDeviceCaps(&caps), fileName, "GetDeviceCaps")) {
-        return InvalidHandle;
-    }
-    const quarn::Size size =
-        quarn::FitTextureSize({reader.Width(), reader.Height()}, TextureCapsOf(caps));
-    const quarn::Format format = DeviceTextureFormat(fileName);
-    if (format == quarn::Format::Unknown) {
-        return InvalidHandle;
-    }
-
-    IDirect3DTexture8* pTexture = nullptr;
-    if (!Succeeded(pDev->CreateTexture(size.width, size.height, 1, 0,
-                                       quarn::ToD3dFormat(format), D3DPOOL_MANAGED, &pTexture),
-                   fileName, "CreateTexture")) {
-        return InvalidHandle;
-    }
-    if (!FillTexture(pTexture, reader, size, format, fileName)) {
-        pTexture->Release();
-        return InvalidHandle;
-    }
-    const uint16_t handle = m_pState->textures.Add(pTexture);
     if (handle == InvalidHandle) {
-        pTexture->Release();
-        LogLoadFailure(fileName, "no texture handle is free");
+        const std::string line = quarn::JoinText(
+            {"qD3DTextureManager::LoadFromFile: \"", fileName, "\": ", failure.reason, "\n"});
+        if (FAILED(failure.code)) {
+            EM.Error(line.c_str(), failure.code);
+        } else {
+            EM.Write(line.c_str());
+        }
     }
     return handle;
 }

@@ -384,6 +384,20 @@ TEST_F(EngineTest, AFileCutShortWhileItsRowsAreReadGivesTheFailureHandleAfterOne
     EXPECT_THAT(layer::LiveObjects(), ElementsAre("d3d:1", "device:1"));
 }
 
+// When the unlock after a failed read fails too, the line names the read, which failed first.
+TEST_F(EngineTest, AFailedReadIsTheReasonEvenWhenTheUnlockFailsToo) {
+    ASSERT_TRUE(InitDevice(window));
+    const std::string path = files.Write(
+        "picture.bmp",
+        bmptest::WriteBmp(bmptest::SampleFile(bmptest::Layout::Bgr24, 300, 300, false, 16)));
+    layer::OnCall(D3dCall::LockRect, [&] { std::filesystem::resize_file(path, 1000); });
+    layer::SetEveryResult(D3dCall::UnlockRect, D3DERR_INVALIDCALL);
+
+    EXPECT_EQ(textures.LoadFromFile(path.c_str()), Invalid);
+    EXPECT_THAT(LogLines(), ElementsAre("qD3DTextureManager::LoadFromFile: \"" + path +
+                                        "\": cannot be read\n"));
+}
+
 // Handles 0 to 65534 name textures; 65535 names none, so the next texture has no handle
 // and is released at once.
 TEST_F(EngineTest, TheTextureBeyondTheLastHandleIsReleased) {
