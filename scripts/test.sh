@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds every preset from nothing and runs every test: the host
-# suite natively and again under the sanitizers, each Windows build (x64 and x86) under
-# Wine with its unit tests and the end-to-end runs of the demo, and a bounded fuzz run of
-# the BMP reader. Each stage's full output goes to build/logs/STAGE.log; the terminal gets
-# a line as each stage starts and ends, its progress while it runs (scripts/progress.py:
-# the build's percentage, the tests done and failed, each failed test by name), the
-# failures of a failed stage, and a summary: one line per stage, the verdict, and the
-# count of all tests. Exits non-zero when any stage failed.
+# suite natively, again under the sanitizers and again optimised (host-release, the build
+# the benchmarks are measured in, so that they are built here too and keep building; they
+# are not run), each Windows build (x64 and x86) under Wine with its unit tests and the
+# end-to-end runs of the demo, and a bounded fuzz run of the BMP reader. Each stage's full
+# output goes to build/logs/STAGE.log; the terminal gets a line as each stage starts and
+# ends, its progress while it runs (scripts/progress.py: the build's percentage, the tests
+# done and failed, each failed test by name), the failures of a failed stage, and a
+# summary: one line per stage, the verdict, and the count of all tests. Exits non-zero
+# when any stage failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +30,7 @@ duration() {
 # finish STAGE PASSED FAILED SECONDS [NOTE]: the stage's summary line.
 finish() {
     local line
-    line=$(printf '%-12s %d passed, %d failed (%s)%s' "$1:" "$2" "$3" "$(duration "$4")" "${5:+; $5}")
+    line=$(printf '%-14s %d passed, %d failed (%s)%s' "$1:" "$2" "$3" "$(duration "$4")" "${5:+; $5}")
     summary+=("$line")
     total_passed=$((total_passed + $2))
     total_failed=$((total_failed + $3))
@@ -64,7 +66,7 @@ ctest_stage() {
     finish "$preset" "$passed" "$failed" $((SECONDS - begun))
 }
 
-for preset in host host-asan windows-x64 windows-x86; do
+for preset in host host-asan host-release windows-x64 windows-x86; do
     ctest_stage "$preset"
 done
 
