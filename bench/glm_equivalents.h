@@ -1,5 +1,5 @@
 // What a glm user writes for each operation of the math library: the yardstick of the
-// benchmarks, checked against the library by tests/glm_equivalence.
+// benchmarks, checked against the library by tests/bench/glm_equivalence_test.cpp.
 //
 // glm's matrices are column-major and act on column vectors, ours are row-major and act on
 // row vectors: the same sixteen floats in memory are the same transform in both. So a

@@ -11,8 +11,8 @@
 #include "linuxlayer/control/trace.h"
 #include "platform/quarn.h"
 #include "quarn/bmp/bmp_reader.h"
-#include "tests/alloc/allocation_counter.h"
-#include "tests/bmp/sample_files.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/sample_files.h"
 #include "tests/support/scratch_directory.h"
 
 #include <cstdio>

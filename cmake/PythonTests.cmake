@@ -5,6 +5,9 @@
 # each time it reads the tests (PythonTestsAddTests.cmake asks python_tests.py), so a new
 # method needs no line here. The tests may import the harness (scripts/harness).
 find_program(LUMWICK_PYTHON NAMES python3 REQUIRED)
+# What a Python program that a test starts by its own path needs to import the harness,
+# wherever the program's folder lies.
+set(LUMWICK_HARNESS_ENVIRONMENT PYTHONPATH=${PROJECT_SOURCE_DIR}/scripts)
 
 function(lumwick_add_python_tests)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})

@@ -19,7 +19,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 
 rm -rf "$seeds"
-"$build/tests/bmp/bmp_corpus_writer" "$seeds"
+"$build/tests/quarn/bmp/bmp_corpus_writer" "$seeds"
 mkdir -p "$corpus" "$crashes"
 
 echo "fuzz-bmp.sh: running bmp_fuzzer for $seconds s (output in $log)"

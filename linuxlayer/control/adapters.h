@@ -1,7 +1,7 @@
 // Adapters of the machines the program meets, for the models to present: "default", the
 // Direct3D model's own (d3d8_control.h), and what Wine's d3d8 presents on the two
 // Xvfb screens of the end-to-end tests, "wine-800x600x16" and "wine-1024x768x24", as the
-// Direct3D 8 contract (tests/linuxlayer/d3d8_contract) measured them. Each sets the
+// Direct3D 8 contract (tests/linuxlayer/d3d8/contract) measured them. Each sets the
 // Direct3D model's adapter and the Win32 model's screen.
 #pragma once
 

@@ -8,7 +8,7 @@
 // reported as a model error (see model_errors.h) instead of crashing the test.
 // The model has one HAL device type, single-level textures and whole-texture locks.
 //
-// The model answers as the runtime does: tests/linuxlayer/d3d8_contract asks it and Wine's
+// The model answers as the runtime does: tests/linuxlayer/d3d8/contract asks it and Wine's
 // d3d8 the same calls and compares the answers. Where the model keeps to a rule of the
 // Direct3D 8 documentation that Wine does not enforce, its code says so, and the contract's
 // allowed_differences.txt lists the answers that differ.

@@ -7,15 +7,14 @@ Direct3D reference gone at the end.
 
 EXPECTED_DEVICE is the start of the device's description, e.g. "windowed 1024x768
 X8R8G8B8". The program runs in its own folder, where the build put texture.bmp, and in the
-build tree's one Wine prefix; the harness (scripts/harness) brings the screen and the
-prefix's handling.
+build tree's one Wine prefix; the harness (scripts/harness, on the PYTHONPATH that CTest
+gives) brings the screen and the prefix's handling.
 """
 
 import os
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
 
 from harness import wine  # noqa: E402
 from harness.xvfb import screen_size  # noqa: E402

@@ -1,0 +1,229 @@
+// The message loop and the window procedure: one removal per turn filtered on the window,
+// a frame in every turn while active and ready, and the ways the loop ends.
+#include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
+#include "tests/support/scenario.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using testing::Contains;
+using testing::Each;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::StartsWith;
+
+namespace {
+
+// Logs whether the thread's WM_QUIT is still waiting.
+void LogQuit() {
+    int code = 0;
+    layer::Log(layer::QuitPending(&code) ? "WM_QUIT pending, code " + std::to_string(code)
+                                         : "no WM_QUIT pending");
+}
+
+} // namespace
+
+TEST(MessageLoop, EscapeClosesTheWindowInTheNextTurnAndEndsWithZero) {
+    const ProgramRun run = RunProgram({.beforeTurn = EscapeAt(3), .afterWinMain = LogQuit});
+
+    EXPECT_EQ(run.FramesByTurn(), "FF..");
+    EXPECT_THAT(run.Turn(3), ElementsAre(Peek + " -> 1(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
+                                         "TranslateMessage(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
+                                         "DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
+                                         "PostMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0) -> 1"));
+    // The loop ends on bRunning alone; its filter leaves the thread's WM_QUIT in the queue.
+    EXPECT_THAT(run.Turn(4),
+                ElementsAreArray(
+                    Joined({Peek + " -> 1(hwnd:1, WM_CLOSE, 0x0, 0x0)",
+                            "TranslateMessage(hwnd:1, WM_CLOSE, 0x0, 0x0)",
+                            "DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
+                            "DefWindowProcA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
+                            "SentMessage(hwnd:1, WM_DESTROY, 0x0, 0x0)", "PostQuitMessage(0)",
+                            "SentMessage(hwnd:1, WM_NCDESTROY, 0x0, 0x0)",
+                            "DefWindowProcA(hwnd:1, WM_NCDESTROY, 0x0, 0x0)",
+                            "DeleteVertexShader(0x101) -> 0x0", "SetTexture(0, null) -> 0x0",
+                            "Release(texture:1) -> 0"},
+                           EngineShutdown)));
+    EXPECT_THAT(run.From("WinMain() -> "),
+                ElementsAre("WinMain() -> 0", "WM_QUIT pending, code 0",
+                            "qD3DTextureManager::~qD3DTextureManager()",
+                            "qD3DManager::~qD3DManager()", NothingLeftAtExit));
+    EXPECT_THAT(run.Matching("PeekMessageA"), Each(StartsWith(Peek)));
+    EXPECT_THAT(run.EngineLog(), IsEmpty()); // a normal run logs nothing
+}
+
+TEST(MessageLoop, EscapeHeldDownPostsOneCloseForEachKeyDownAndTheFirstCloseEndsTheLoop) {
+    const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
+        if (turn == 3) {
+            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, true);
+            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, true);
+        }
+    }});
+
+    // One message per turn: the key-downs in turns 3 to 5, the first WM_CLOSE in turn 6.
+    EXPECT_EQ(run.FramesByTurn(), "FF....");
+    EXPECT_THAT(run.Matching("DispatchMessageA"),
+                ElementsAre("DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
+                            "DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x40000001)",
+                            "DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x40000001)",
+                            "DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)"));
+    EXPECT_THAT(run.Matching("PostMessageA(hwnd:1, WM_CLOSE"), SizeIs(3));
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
+    EXPECT_EQ(run.winMainResult, 0);
+}
+
+TEST(MessageLoop, OtherKeysAndSystemKeysGoToTheDefaultProcedure) {
+    const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
+        if (turn == 2)
+            layer::PressKey(WM_KEYDOWN, 'A', false);
+        if (turn == 3)
+            layer::PressKey(WM_SYSKEYDOWN, VK_ESCAPE, false);
+        if (turn == 4)
+            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+    }});
+
+    EXPECT_THAT(run.Matching("DefWindowProcA(hwnd:1, WM_"),
+                ElementsAre("DefWindowProcA(hwnd:1, WM_PAINT, 0x0, 0x0)",
+                            "DefWindowProcA(hwnd:1, WM_KEYDOWN, 0x41, 0x1)",
+                            "DefWindowProcA(hwnd:1, WM_SYSKEYDOWN, 0x1b, 0x20000001)",
+                            "DefWindowProcA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
+                            "DefWindowProcA(hwnd:1, WM_NCDESTROY, 0x0, 0x0)"));
+    EXPECT_EQ(run.FramesByTurn(), "FFF..");
+    EXPECT_THAT(run.Matching("PostMessageA"), SizeIs(1));
+}
+
+TEST(MessageLoop, ACloseFromElsewhereEndsTheProgramWithItsWParam) {
+    const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
+        if (turn == 2)
+            PostMessageA(layer::FirstWindow(), WM_CLOSE, 7, 0);
+    }});
+
+    EXPECT_EQ(run.FramesByTurn(), "F.");
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
+    EXPECT_EQ(run.winMainResult, 7);
+    EXPECT_EQ(run.exitStatus, 7);
+}
+
+// As a close from another program arrives while the device is being created: posted, it
+// waits for the loop's first turn.
+TEST(MessageLoop, ACloseFromElsewhereDuringStartUpEndsTheFirstTurnWithoutAFrame) {
+    const ProgramRun run = RunProgram({.setUp = [] {
+        layer::OnCall(layer::D3dCall::CreateDevice,
+                      [] { PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0); });
+    }});
+
+    EXPECT_EQ(run.FramesByTurn(), ".");
+    EXPECT_THAT(run.Matching("DispatchMessageA"),
+                ElementsAre("DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)"));
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
+    EXPECT_THAT(run.EngineLog(), IsEmpty());
+    EXPECT_EQ(run.winMainResult, 0);
+}
+
+TEST(MessageLoop, AWindowDestroyedBeforeTheLoopSkipsItAndEndsWithZero) {
+    const ProgramRun run = RunProgram({.setUp = [] {
+        layer::OnCall(layer::D3dCall::CreateDevice,
+                      [] { layer::SendNow(layer::FirstWindow(), WM_CLOSE, 0, 0); });
+    }});
+
+    EXPECT_THAT(run.Matching("turn "), IsEmpty());
+    EXPECT_THAT(run.Matching("Clear"), IsEmpty());
+    EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
+    EXPECT_EQ(run.winMainResult, 0);
+}
+
+TEST(MessageLoop, DeactivationPausesTheFramesWhileMessagesAreStillHandled) {
+    const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
+        if (turn == 3)
+            layer::SetApplicationActive(false);
+        if (turn == 4)
+            layer::MoveMouse();
+        if (turn == 6)
+            layer::SetApplicationActive(true);
+        if (turn == 8)
+            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+    }});
+
+    EXPECT_EQ(run.FramesByTurn(), "FF...FF..");
+    EXPECT_THAT(run.Turn(3),
+                ElementsAre("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)", Peek + " -> 0"));
+    EXPECT_THAT(run.Turn(4), Contains("DispatchMessageA(hwnd:1, WM_MOUSEMOVE, 0x0, 0x0)"));
+    EXPECT_THAT(run.Turn(6), Contains("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x1, 0x0)"));
+    EXPECT_EQ(run.winMainResult, 0);
+}
+
+struct Activation {
+    const char* name;
+    std::function<void()> setUp;
+    std::function<void(int)> beforeTurn;
+    std::string frames;
+};
+
+class ActivationAtStart : public testing::TestWithParam<Activation> {};
+
+// Whatever WndProc sets before the loop starts holds there: nothing resets the flags.
+TEST_P(ActivationAtStart, DecidesTheFirstFrame) {
+    const Activation& activation = GetParam();
+    const ProgramRun run = RunProgram({
+        .setUp = activation.setUp,
+        .beforeTurn =
+            [&activation](int turn) {
+                if (activation.beforeTurn)
+                    activation.beforeTurn(turn);
+                if (turn == 4)
+                    PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0);
+            },
+    });
+    EXPECT_EQ(run.FramesByTurn(), activation.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loop, ActivationAtStart,
+    testing::Values(Activation{"DuringWindowCreation", nullptr, nullptr, "FFF."},
+                    Activation{"DuringInit",
+                               [] {
+                                   layer::Win32().activateOnCreation = false;
+                                   layer::OnCall(layer::D3dCall::CreateDevice, [] {
+                                       layer::SendNow(layer::FirstWindow(), WM_ACTIVATEAPP,
+                                                      TRUE, 0);
+                                   });
+                               },
+                               nullptr, "FFF."},
+                    Activation{"InTheThirdTurn",
+                               [] { layer::Win32().activateOnCreation = false; },
+                               [](int turn) {
+                                   if (turn == 3)
+                                       layer::SetApplicationActive(true);
+                               },
+                               "..F."}),
+    [](const testing::TestParamInfo<Activation>& info) { return info.param.name; });
+
+TEST(MessageLoop, EverySetCursorHidesTheCursorOnceMore) {
+    const ProgramRun run = RunProgram({
+        .beforeTurn =
+            [](int turn) {
+                if (turn == 2 || turn == 3)
+                    layer::MoveMouse();
+                if (turn == 4)
+                    layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+            },
+        .afterWinMain =
+            [] { layer::Log("display count " + std::to_string(layer::CursorDisplayCount())); },
+    });
+
+    const std::vector<std::string> turn2 = run.Turn(2);
+    ASSERT_GE(turn2.size(), 4u);
+    EXPECT_THAT(std::vector<std::string>(turn2.begin(), turn2.begin() + 4),
+                ElementsAre("SentMessage(hwnd:1, WM_SETCURSOR, 0x10010, 0x2000001)",
+                            "SetCursor(null)", "ShowCursor(0) -> -1",
+                            "DefWindowProcA(hwnd:1, WM_SETCURSOR, 0x10010, 0x2000001)"));
+    EXPECT_THAT(run.Matching("ShowCursor"),
+                ElementsAre("ShowCursor(0) -> -1", "ShowCursor(0) -> -2"));
+    EXPECT_THAT(run.events, Contains("display count -2"));
+    EXPECT_EQ(run.FramesByTurn(), "FFF..");
+}

@@ -1,0 +1,63 @@
+// What the probe's cases share: the Direct3D object they ask, the screen the answers
+// were taken on, the windows they create devices for, and the ways of putting a device,
+// a reference count or a window into an answer. Each group of cases is a function.
+#pragma once
+
+#include "tests/linuxlayer/d3d8/contract/answers.h"
+
+#include <string>
+
+struct Probe {
+    Answers& answers;
+    IDirect3D8* d3d = nullptr;
+    // The adapter's display mode as the probe starts: the screen's.
+    D3DDISPLAYMODE desktop = {};
+};
+
+// A new topmost popup over the whole screen, shown: the window the program makes. The
+// windows stay until the probe ends: Wine takes two seconds to close one on a screen
+// without a window manager, as it waits for the window to be withdrawn.
+HWND ScreenWindow();
+// "window 0,0 800x600, client 800x600"
+std::string WindowText(HWND window);
+
+// The object's public reference count, read by an AddRef and the Release after it.
+ULONG References(IUnknown* object);
+std::string ReferencesText(const char* name, IUnknown* object);
+
+// Presentation parameters on the window: full screen in the screen's own mode, or
+// windowed in the desktop's format at the window's size; one back buffer, DISCARD, a
+// 16-bit depth buffer and, full screen, the interval the engine asks for (IMMEDIATE).
+D3DPRESENT_PARAMETERS FullScreenParameters(const Probe& probe, HWND window);
+D3DPRESENT_PARAMETERS WindowedParameters(const Probe& probe, HWND window);
+// "{800x600 R5G6B5 x1, DISCARD, window, full screen 0 Hz, interval 0x80000000, depth
+// D16, flags 0x0}"
+std::string ParametersText(const D3DPRESENT_PARAMETERS& parameters);
+
+// A device for the cases of device calls, on its own window, or null after an answer that
+// says why. Release it with ReleaseDevice, which answers with the count it leaves.
+struct ProbeDevice {
+    IDirect3DDevice8* device = nullptr;
+    HWND window = nullptr;
+};
+ProbeDevice CreateProbeDevice(Probe& probe,
+                              D3DPRESENT_PARAMETERS (*parameters)(const Probe&, HWND),
+                              D3DFORMAT depth = D3DFMT_D16);
+void ReleaseDevice(Probe& probe, ProbeDevice& device);
+
+// "HAL", "REF", "SW"
+std::string DeviceTypeText(D3DDEVTYPE type);
+// The fields of the record that the program and the engine read, each an answer of its
+// own: "call.MaxTextureWidth -> 16384".
+void CapsAnswers(Answers& answers, const std::string& call, const D3DCAPS8& caps);
+
+// d3d8.dll loaded from the system directory, as the engine loads it, or null.
+HMODULE ModuleCases(Answers& answers);
+void AdapterCases(Probe& probe);
+void CheckCases(Probe& probe);
+void CreationCases(Probe& probe);
+void SceneCases(Probe& probe);
+void ClearCases(Probe& probe);
+void ShaderCases(Probe& probe);
+void TextureCases(Probe& probe);
+void ReferenceCases(Probe& probe);
