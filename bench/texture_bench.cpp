@@ -11,7 +11,7 @@
 #include "linuxlayer/control/trace.h"
 #include "platform/quarn.h"
 #include "quarn/bmp/bmp_reader.h"
-#include "tests/support/allocation_counter.h"
+#include "tests/support/heap_watcher.h"
 #include "tests/support/sample_files.h"
 #include "tests/support/scratch_directory.h"
 
@@ -135,10 +135,10 @@ template <typename Load> void LoadLoop(benchmark::State& state, Load load) {
     }
     size_t peak = 0;
     for (auto _ : state) {
-        allocation_counter::Start();
+        heap_watcher::Start();
         const bool loaded = load();
-        allocation_counter::Stop();
-        peak = allocation_counter::PeakBytes();
+        heap_watcher::Stop();
+        peak = heap_watcher::PeakBytes();
         state.PauseTiming();
         Device().textures.ReleaseTextureHandles();
         state.ResumeTiming();

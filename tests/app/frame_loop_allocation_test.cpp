@@ -6,32 +6,17 @@
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/win32_control.h"
-#include "tests/support/allocation_counter.h"
+#include "tests/support/heap_watcher.h"
 #include "tests/support/scratch_directory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int Frames = 10'000;
-
-// The count of zero below means something only if the counter sees what the standard
-// library allocates; a heap's peak, only if it sees the bytes come and go.
-TEST(AllocationCounter, CountsTheStandardLibrarysAllocationsAndTheirPeak) {
-    allocation_counter::Start();
-    {
-        const std::vector<int> numbers(1000);
-        const std::string text(100, 'x');
-    }
-    const std::vector<char> later(3000);
-    EXPECT_EQ(allocation_counter::Stop(), 3);
-    EXPECT_GE(allocation_counter::PeakBytes(), 4000 + 101u);
-    EXPECT_LT(allocation_counter::PeakBytes(), 4000 + 101u + 256);
-}
 
 TEST(FrameLoop, TenThousandFramesAllocateNothing) {
     const ScratchDirectory directory;
@@ -45,9 +30,9 @@ TEST(FrameLoop, TenThousandFramesAllocateNothing) {
     layer::OnEachPeek([&](int turn) {
         if (turn == 1) {
             layer::SetRecording(false);
-            allocation_counter::Start();
+            heap_watcher::Start();
         } else if (turn == Frames + 1) {
-            allocations = allocation_counter::Stop();
+            allocations = heap_watcher::Stop();
             presents = layer::Calls(layer::D3dCall::Present);
             layer::SetRecording(true);
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);

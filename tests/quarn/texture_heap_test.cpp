@@ -7,7 +7,7 @@
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/trace.h"
 #include "tests/quarn/engine_test.h"
-#include "tests/support/allocation_counter.h"
+#include "tests/support/heap_watcher.h"
 #include "tests/support/sample_files.h"
 
 #include <gmock/gmock.h>
@@ -51,11 +51,11 @@ TEST_P(TextureHeap, PeaksWithinTheTexturesBytesAndAMebibyte) {
         bmptest::WriteBmp(bmptest::SampleFile(c.layout, c.width, c.height, false, 16)));
     layer::SetRecording(false);
 
-    allocation_counter::Start();
+    heap_watcher::Start();
     ASSERT_EQ(textures.LoadFromFile(path.c_str()), 0);
-    allocation_counter::Stop();
-    const size_t textureBytes = allocation_counter::HeldBytes();
-    const size_t peak = allocation_counter::PeakBytes();
+    heap_watcher::Stop();
+    const size_t textureBytes = heap_watcher::HeldBytes();
+    const size_t peak = heap_watcher::PeakBytes();
 
     layer::SetRecording(true);
     EXPECT_THAT(LogLines(), testing::IsEmpty());

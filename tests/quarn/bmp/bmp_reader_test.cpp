@@ -3,8 +3,8 @@
 // comes before any allocation sized from the file.
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/quarn/bmp/bmp_cases.h"
-#include "tests/quarn/bmp/largest_allocation.h"
 #include "tests/support/bmp_writer.h"
+#include "tests/support/heap_watcher.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -196,9 +196,10 @@ TEST(BmpAllocation, ClaimsOfLargeImagesAreRefusedBeforeAllocatingForThem) {
         SCOPED_TRACE(c.name);
         quarn::Image image;
         std::string reason;
-        bmptest::ResetLargestAllocation();
+        heap_watcher::Start();
         const bool loaded = quarn::DecodeBmp(c.file, image, reason);
-        const size_t largest = bmptest::LargestAllocation();
+        heap_watcher::Stop();
+        const size_t largest = heap_watcher::LargestAllocation();
         ASSERT_EQ(loaded, c.loads) << reason;
         if (loaded) {
             EXPECT_GE(largest, kImageBytes);

@@ -1,30 +1,40 @@
-// The allocation counter. In a plain build it replaces the C allocator's entry points and
-// forwards them to glibc's own (__libc_malloc and its kin, which glibc exports for this
-// purpose), and operator new goes to the replaced malloc; a block's bytes are what
+// The heap watcher. On the host, in a plain build, it replaces the C allocator's entry
+// points and forwards them to glibc's own (__libc_malloc and its kin, which glibc exports
+// for this purpose), and operator new goes to the replaced malloc; a block's bytes are what
 // malloc_usable_size gives. Under AddressSanitizer the sanitizer owns the allocator and
-// must not be replaced: the counter then uses the sanitizer's documented allocation hooks
-// instead, and a block's bytes are the size asked for.
-#include "tests/support/allocation_counter.h"
+// must not be replaced: the watcher then uses the sanitizer's documented allocation hooks
+// instead, and a block's bytes are the size asked for. On Windows the C allocator lives in
+// the C runtime's DLL, beyond a program's replacing, so only operator new and delete are
+// replaced; a block's bytes are what _msize gives.
+#include "tests/support/heap_watcher.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#if defined(_WIN32)
+#include <malloc.h> // _msize
+#endif
 
 namespace {
-bool counting = false;
+bool watching = false;
 long allocations = 0;
-// The heap's bytes are watched all the time, counting or not, so that a block allocated
-// before Start and freed after it is taken off what it added. Blocks from before the
-// watch began can take the figure below zero, hence the sign.
+size_t largestAllocation = 0;
+// The heap's bytes are watched all the time, between Start and Stop or not, so that a
+// block allocated before Start and freed after it is taken off what it added. Blocks from
+// before the watch began can take the figure below zero, hence the sign.
 int64_t heldBytes = 0;
 int64_t startBytes = 0;
 int64_t peakBytes = 0;
 
-void Allocated(size_t bytes) {
-    if (counting)
+// `asked` is the size requested, `bytes` what the block holds.
+void Allocated(size_t asked, size_t bytes) {
+    if (watching) {
         ++allocations;
+        if (asked > largestAllocation)
+            largestAllocation = asked;
+    }
     heldBytes += static_cast<int64_t>(bytes);
     if (heldBytes > peakBytes)
         peakBytes = heldBytes;
@@ -35,16 +45,17 @@ void Freed(size_t bytes) {
 }
 } // namespace
 
-namespace allocation_counter {
+namespace heap_watcher {
 
 void Start() {
     allocations = 0;
+    largestAllocation = 0;
     startBytes = peakBytes = heldBytes;
-    counting = true;
+    watching = true;
 }
 
 long Stop() {
-    counting = false;
+    watching = false;
     return allocations;
 }
 
@@ -56,7 +67,11 @@ size_t HeldBytes() {
     return static_cast<size_t>(heldBytes - startBytes);
 }
 
-} // namespace allocation_counter
+size_t LargestAllocation() {
+    return largestAllocation;
+}
+
+} // namespace heap_watcher
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -78,7 +93,7 @@ extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
 
 namespace {
 void OnAllocation(const volatile void*, size_t size) {
-    Allocated(size);
+    Allocated(size, size);
 }
 
 // The hook runs before the block is released, so its size can still be asked for.
@@ -88,6 +103,24 @@ void OnFree(const volatile void* p) {
 
 [[maybe_unused]] const int hooksInstalled =
     __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnFree);
+} // namespace
+
+#elif defined(_WIN32)
+
+// The C allocator is the run-time DLL's own, so operator new notes its blocks itself.
+namespace {
+void* NewBlock(size_t size) {
+    void* p = std::malloc(size);
+    if (p != nullptr)
+        Allocated(size, _msize(p));
+    return p;
+}
+
+void DeleteBlock(void* p) {
+    if (p != nullptr)
+        Freed(_msize(p));
+    std::free(p);
+}
 } // namespace
 
 #else
@@ -102,20 +135,20 @@ size_t malloc_usable_size(void* p) noexcept;
 }
 
 namespace {
-void* Noted(void* p) {
+void* Noted(void* p, size_t asked) {
     if (p != nullptr)
-        Allocated(malloc_usable_size(p));
+        Allocated(asked, malloc_usable_size(p));
     return p;
 }
 } // namespace
 
 extern "C" {
 void* malloc(size_t size) noexcept {
-    return Noted(__libc_malloc(size));
+    return Noted(__libc_malloc(size), size);
 }
 
 void* calloc(size_t count, size_t size) noexcept {
-    return Noted(__libc_calloc(count, size));
+    return Noted(__libc_calloc(count, size), count * size);
 }
 
 // A failed realloc leaves the old block as it was, still held.
@@ -124,20 +157,20 @@ void* realloc(void* p, size_t size) noexcept {
     void* moved = __libc_realloc(p, size);
     if (moved != nullptr || size == 0)
         Freed(before);
-    Allocated(moved != nullptr ? malloc_usable_size(moved) : 0);
+    Allocated(size, moved != nullptr ? malloc_usable_size(moved) : 0);
     return moved;
 }
 
 void* memalign(size_t alignment, size_t size) noexcept {
-    return Noted(__libc_memalign(alignment, size));
+    return Noted(__libc_memalign(alignment, size), size);
 }
 
 void* aligned_alloc(size_t alignment, size_t size) noexcept {
-    return Noted(__libc_memalign(alignment, size));
+    return Noted(__libc_memalign(alignment, size), size);
 }
 
 int posix_memalign(void** p, size_t alignment, size_t size) noexcept {
-    *p = Noted(__libc_memalign(alignment, size));
+    *p = Noted(__libc_memalign(alignment, size), size);
     return *p != nullptr ? 0 : ENOMEM;
 }
 
@@ -148,25 +181,21 @@ void free(void* p) noexcept {
 }
 }
 
-// The array and nothrow forms of the standard library forward to these two.
-void* operator new(size_t size) {
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+// The replaced malloc and free note operator new's blocks.
+namespace {
+void* NewBlock(size_t size) {
+    return std::malloc(size);
 }
+
+void DeleteBlock(void* p) {
+    std::free(p);
+}
+} // namespace
 
 void* operator new(size_t size, std::align_val_t alignment) {
     if (void* p = aligned_alloc(static_cast<size_t>(alignment), size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
 }
 
 void operator delete(void* p, std::align_val_t) noexcept {
@@ -175,6 +204,25 @@ void operator delete(void* p, std::align_val_t) noexcept {
 
 void operator delete(void* p, size_t, std::align_val_t) noexcept {
     std::free(p);
+}
+
+#endif
+
+#if !defined(LUMWICK_UNDER_ASAN)
+
+// The array and nothrow forms of the standard library forward to these.
+void* operator new(size_t size) {
+    if (void* p = NewBlock(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    DeleteBlock(p);
+}
+
+void operator delete(void* p, size_t) noexcept {
+    DeleteBlock(p);
 }
 
 #endif
