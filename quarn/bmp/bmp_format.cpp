@@ -6,7 +6,6 @@
 #include "quarn/bmp/bmp_format.h"
 
 #include "quarn/bmp/bmp_bytes.h"
-#include "quarn/bmp/bmp_reader.h"
 #include "quarn/core/joined_text.h"
 
 #include <algorithm>

@@ -11,6 +11,18 @@
 #include <span>
 #include <string>
 
+namespace quarn {
+
+// The largest image accepted. Direct3D 8 adapters take at most 2048 to 8192 texels a side,
+// and the texture manager resamples a larger image down to what the adapter takes, so a
+// side of 8192 loses nothing a texture could show. The pixel limit caps what one file can
+// make the reader allocate at 64 MiB (4096 x 4096 pixels of 4 bytes), checked before any
+// allocation; a file that claims more is refused, whatever its pixel data holds.
+inline constexpr uint32_t kMaxImageSide = 8192;
+inline constexpr uint32_t kMaxImagePixels = 4096 * 4096;
+
+} // namespace quarn
+
 namespace quarn::bmp {
 
 enum class PixelEncoding { Indexed, Masked, Rle8, Rle4 };

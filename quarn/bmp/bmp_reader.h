@@ -38,14 +38,6 @@ struct Image {
     Pixels pixels;
 };
 
-// The largest image accepted. Direct3D 8 adapters take at most 2048 to 8192 texels a side,
-// and the texture manager resamples a larger image down to what the adapter takes, so a
-// side of 8192 loses nothing a texture could show. The pixel limit caps what one file can
-// make the reader allocate at 64 MiB (4096 x 4096 pixels of 4 bytes), checked before any
-// allocation; a file that claims more is refused, whatever its pixel data holds.
-inline constexpr uint32_t kMaxImageSide = 8192;
-inline constexpr uint32_t kMaxImagePixels = 4096 * 4096;
-
 // Decodes a BMP file as image editors write it:
 // - info headers of 12 (OS/2 core, 3-byte palette entries), 40, 108 (V4) and 124 (V5) bytes;
 // - 1-, 4- and 8-bit palettes, uncompressed or, at 8 and 4 bits, RLE8 and RLE4;
