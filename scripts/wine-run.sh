@@ -41,7 +41,7 @@ if [ -f "$WINEPREFIX/system.reg" ] && [ -x "$wine32" ] && [ ! -d "$WINEPREFIX/dr
     rm -rf "$WINEPREFIX"
 fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    say "making the Wine prefix $WINEPREFIX (once; about 10 s)"
+    say "making the Wine prefix $WINEPREFIX (once; about 15 s)"
     started=$SECONDS
     WINEDEBUG=-all "$wine64" wineboot -i >/dev/null 2>&1 || true
     # The registry reaches the disk when the prefix's server ends.
