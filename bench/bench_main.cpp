@@ -27,7 +27,7 @@ public:
                 figure.nanoseconds = run.GetAdjustedRealTime() *
                                      benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                                      benchmark::GetTimeUnitMultiplier(run.time_unit);
-                const auto heap = run.counters.find(kHeapPeakCounter);
+                const auto heap = run.counters.find(HeapPeakCounter);
                 figure.heapPeak = heap == run.counters.end() ? -1 : heap->second.value;
                 figure.median = median;
             }

@@ -26,4 +26,4 @@ const std::vector<Comparison>& Comparisons();
 
 // The name of the counter in which a benchmark reports the most heap bytes that one of its
 // iterations held; the report sets it beside the peer's too.
-inline constexpr const char* kHeapPeakCounter = "heap_peak";
+inline constexpr const char* HeapPeakCounter = "heap_peak";

@@ -24,14 +24,14 @@ namespace {
 
 using bmptest::Layout;
 
-constexpr uint32_t kSides[] = {1024, 4096};
-constexpr uint32_t kSeed = 16;
+constexpr uint32_t Sides[] = {1024, 4096};
+constexpr uint32_t Seed = 16;
 
 const std::vector<uint8_t>& SampleBytes(Layout layout, uint32_t side) {
     static std::map<std::pair<Layout, uint32_t>, std::vector<uint8_t>> files;
     std::vector<uint8_t>& file = files[{layout, side}];
     if (file.empty())
-        file = bmptest::WriteBmp(bmptest::SampleFile(layout, side, side, false, kSeed));
+        file = bmptest::WriteBmp(bmptest::SampleFile(layout, side, side, false, Seed));
     return file;
 }
 
@@ -65,7 +65,7 @@ void DecodeWithStb(benchmark::State& state, Layout layout, uint32_t side) {
 
 void DecodeWithPlainRle(benchmark::State& state, Layout layout, uint32_t side) {
     const std::vector<uint8_t>& file = SampleBytes(layout, side);
-    const bmptest::BmpFile fields = bmptest::SampleFile(layout, 1, 1, false, kSeed);
+    const bmptest::BmpFile fields = bmptest::SampleFile(layout, 1, 1, false, Seed);
     const size_t offset = file[10] | file[11] << 8 | file[12] << 16 | size_t{file[13]} << 24;
     std::vector<uint32_t> palette;
     for (uint32_t entry : fields.palette)
@@ -147,7 +147,7 @@ template <typename Load> void LoadLoop(benchmark::State& state, Load load) {
             break;
         }
     }
-    state.counters[kHeapPeakCounter] = static_cast<double>(peak);
+    state.counters[HeapPeakCounter] = static_cast<double>(peak);
 }
 
 void LoadWithLumwick(benchmark::State& state, Layout layout, uint32_t side) {
@@ -185,7 +185,7 @@ void CopyFileBytes(benchmark::State& state, Layout layout, uint32_t side) {
 }
 
 std::string Name(const char* what, Layout layout, uint32_t side) {
-    for (const bmptest::LayoutName& entry : bmptest::kLayouts)
+    for (const bmptest::LayoutName& entry : bmptest::Layouts)
         if (entry.layout == layout)
             return std::string(what) + " " + entry.name + " " + std::to_string(side);
     return what;
@@ -196,8 +196,8 @@ template <auto Function> BenchmarkFunction Bind(Layout layout, uint32_t side) {
 }
 
 bool RegisterAll() {
-    for (uint32_t side : kSides) {
-        for (const bmptest::LayoutName& entry : bmptest::kLayouts) {
+    for (uint32_t side : Sides) {
+        for (const bmptest::LayoutName& entry : bmptest::Layouts) {
             const Layout layout = entry.layout;
             if (layout == Layout::Rle8 || layout == Layout::Rle4)
                 Compare(Name("Decode", layout, side), Bind<DecodeWithLumwick>(layout, side),
@@ -207,7 +207,7 @@ bool RegisterAll() {
                         "stb_image", Bind<DecodeWithStb>(layout, side));
         }
     }
-    for (uint32_t side : kSides) {
+    for (uint32_t side : Sides) {
         for (Layout layout : {Layout::Bgr24, Layout::Palette8}) {
             Compare(Name("LoadFromFile", layout, side), Bind<LoadWithLumwick>(layout, side),
                     "stb_image+upload", Bind<LoadWithStbAndUpload>(layout, side));

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = quarn::DecodeBmp(file, image, reason);
     if (loaded) {
         const bool withinLimits = image.width >= 1 && image.height >= 1 &&
-                                  image.width <= quarn::kMaxImageSide &&
-                                  image.height <= quarn::kMaxImageSide &&
-                                  size_t{image.width} * image.height <= quarn::kMaxImagePixels;
+                                  image.width <= quarn::MaxImageSide &&
+                                  image.height <= quarn::MaxImageSide &&
+                                  size_t{image.width} * image.height <= quarn::MaxImagePixels;
         if (!withinLimits || image.pixels.size() != size_t{image.width} * image.height) {
             std::abort();
         }

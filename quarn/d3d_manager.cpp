@@ -19,7 +19,7 @@ struct qD3DManager::State {
 
 namespace {
 
-constexpr D3DDEVTYPE kDeviceType = D3DDEVTYPE_HAL;
+constexpr D3DDEVTYPE DeviceType = D3DDEVTYPE_HAL;
 
 // Remembers how far the candidates got, so that a failed Init logs the one failure
 // that explains it best: a failed CreateDevice over a refusal by the program over a
@@ -105,7 +105,7 @@ const char* RefusingCheck(IDirect3D8* pD3D, UINT adapter, const quarn::DeviceCan
                           HRESULT& hr) {
     const D3DFORMAT adapterFormat = quarn::ToD3dFormat(c.adapterFormat);
     const D3DFORMAT backFormat = quarn::ToD3dFormat(c.backBufferFormat);
-    hr = pD3D->CheckDeviceType(adapter, kDeviceType, adapterFormat, backFormat, c.windowed);
+    hr = pD3D->CheckDeviceType(adapter, DeviceType, adapterFormat, backFormat, c.windowed);
     if (FAILED(hr)) {
         return "CheckDeviceType";
     }
@@ -113,12 +113,12 @@ const char* RefusingCheck(IDirect3D8* pD3D, UINT adapter, const quarn::DeviceCan
         return nullptr;
     }
     const D3DFORMAT depthFormat = quarn::ToD3dFormat(c.depthFormat);
-    hr = pD3D->CheckDeviceFormat(adapter, kDeviceType, adapterFormat, D3DUSAGE_DEPTHSTENCIL,
+    hr = pD3D->CheckDeviceFormat(adapter, DeviceType, adapterFormat, D3DUSAGE_DEPTHSTENCIL,
                                  D3DRTYPE_SURFACE, depthFormat);
     if (FAILED(hr)) {
         return "CheckDeviceFormat of the depth buffer";
     }
-    hr = pD3D->CheckDepthStencilMatch(adapter, kDeviceType, adapterFormat, backFormat,
+    hr = pD3D->CheckDepthStencilMatch(adapter, DeviceType, adapterFormat, backFormat,
                                       depthFormat);
     return FAILED(hr) ? "CheckDepthStencilMatch" : nullptr;
 }
@@ -168,7 +168,7 @@ bool qD3DManager::Init(HWND hWnd, HINSTANCE /*hInstance: Direct3D 8 needs only t
     }
 
     D3DCAPS8 caps{};
-    HRESULT hr = state.pD3D->GetDeviceCaps(adapter, kDeviceType, &caps);
+    HRESULT hr = state.pD3D->GetDeviceCaps(adapter, DeviceType, &caps);
     if (FAILED(hr)) {
         EM.Error("qD3DManager::Init: GetDeviceCaps failed\n", hr);
         Shutdown();
@@ -222,7 +222,7 @@ bool qD3DManager::Init(HWND hWnd, HINSTANCE /*hInstance: Direct3D 8 needs only t
             continue;
         }
         D3DPRESENT_PARAMETERS params = PresentParameters(hWnd, candidate);
-        hr = state.pD3D->CreateDevice(adapter, kDeviceType, hWnd, candidate.behaviourFlags,
+        hr = state.pD3D->CreateDevice(adapter, DeviceType, hWnd, candidate.behaviourFlags,
                                       &params, &state.pDevice);
         if (SUCCEEDED(hr)) {
             pDev = state.pDevice;

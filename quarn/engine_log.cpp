@@ -16,8 +16,8 @@ QUARN_API qEngineManager EM;
 
 namespace {
 
-constexpr const char* kLogFileName = "quarn.log";
-constexpr long kMaxLogFileBytes = 1L << 20;
+constexpr const char* LogFileName = "quarn.log";
+constexpr long MaxLogFileBytes = 1L << 20;
 
 std::string RunHeader() {
     SYSTEMTIME now{};
@@ -28,7 +28,7 @@ std::string RunHeader() {
 
 // Never destroyed: the program's exit-time destructors still log.
 quarn::LogFile& File() {
-    static auto* file = new quarn::LogFile(kLogFileName, kMaxLogFileBytes, RunHeader);
+    static auto* file = new quarn::LogFile(LogFileName, MaxLogFileBytes, RunHeader);
     return *file;
 }
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 static_assert(qD3DTextureManager::InvalidHandle ==
-              quarn::HandleTable<IDirect3DTexture8*>::kInvalidHandle);
+              quarn::HandleTable<IDirect3DTexture8*>::InvalidHandle);
 
 struct qD3DTextureManager::State {
     quarn::HandleTable<IDirect3DTexture8*> textures;
@@ -29,7 +29,7 @@ namespace {
 
 // A BMP of the largest image the reader accepts at four bytes a pixel, with a mebibyte
 // to spare for its headers, colour table and padding.
-constexpr size_t kMaxFileBytes = size_t{quarn::kMaxImagePixels} * 4 + (size_t{1} << 20);
+constexpr size_t MaxFileBytes = size_t{quarn::MaxImagePixels} * 4 + (size_t{1} << 20);
 
 // The path that Windows makes of the name, against the current directory: where a file
 // that cannot be opened was looked for. The name itself if it has none.
@@ -164,9 +164,9 @@ IDirect3DTexture8* TextureFromFile(const char* fileName, LoadFailure& failure) {
     }
     quarn::FileBytes file;
     quarn::BmpReader reader(file);
-    if (!file.Open(fileName, kMaxFileBytes, failure.reason) ||
+    if (!file.Open(fileName, MaxFileBytes, failure.reason) ||
         !reader.ReadHeaders(failure.reason)) {
-        if (failure.reason == quarn::kCannotBeOpened) {
+        if (failure.reason == quarn::CannotBeOpened) {
             failure.reason += " as " + FullPathName(fileName);
         }
         return nullptr;

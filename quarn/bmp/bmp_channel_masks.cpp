@@ -31,12 +31,12 @@ ChannelMask MakeChannelMask(uint32_t mask, uint32_t shift, uint32_t width) {
 
 bool MakeChannelMasks(const std::array<uint32_t, 4>& masks, uint32_t bitsPerPixel,
                       ChannelMasks& channels, std::string& reason) {
-    static constexpr const char* kNames[4] = {"red", "green", "blue", "alpha"};
+    static constexpr const char* Names[4] = {"red", "green", "blue", "alpha"};
     ChannelMask* const targets[4] = {&channels.red, &channels.green, &channels.blue,
                                      &channels.alpha};
     for (size_t i = 0; i < masks.size(); ++i) {
         const uint32_t mask = masks[i];
-        const char* const name = kNames[i];
+        const char* const name = Names[i];
         if (mask == 0) {
             if (i == 3) {
                 *targets[i] = ChannelMask{};
@@ -58,7 +58,7 @@ bool MakeChannelMasks(const std::array<uint32_t, 4>& masks, uint32_t bitsPerPixe
         }
         for (size_t j = 0; j < i; ++j) {
             if ((masks[j] & mask) != 0) {
-                reason = JoinText({name, " mask ", Hex(mask), " overlaps the ", kNames[j],
+                reason = JoinText({name, " mask ", Hex(mask), " overlaps the ", Names[j],
                                    " mask ", Hex(masks[j])});
                 return false;
             }

@@ -1,7 +1,7 @@
 // Reads the headers of a BMP file and checks each size, offset and count against the file's
 // size and the reader's limits, in the order the file presents them. Every byte read lies
 // below a bound checked first against the file's size, and the headers and palette all lie
-// within kHeadBytes, so the first kHeadBytes of the file (or all of a shorter one) are all
+// within HeadBytes, so the first HeadBytes of the file (or all of a shorter one) are all
 // that is read.
 #include "quarn/bmp/bmp_format.h"
 
@@ -13,23 +13,23 @@
 namespace quarn::bmp {
 namespace {
 
-constexpr size_t kFileHeaderSize = 14;
-constexpr size_t kPixelOffsetField = 10;
-constexpr size_t kInfoHeaderAt = kFileHeaderSize;
+constexpr size_t FileHeaderSize = 14;
+constexpr size_t PixelOffsetField = 10;
+constexpr size_t InfoHeaderAt = FileHeaderSize;
 
-constexpr uint32_t kCoreHeaderSize = 12;
-constexpr uint32_t kInfoHeaderSize = 40;
-constexpr uint32_t kV4HeaderSize = 108;
-constexpr uint32_t kV5HeaderSize = 124;
+constexpr uint32_t CoreHeaderSize = 12;
+constexpr uint32_t InfoHeaderSize = 40;
+constexpr uint32_t V4HeaderSize = 108;
+constexpr uint32_t V5HeaderSize = 124;
 
-constexpr uint32_t kBiRgb = 0;
-constexpr uint32_t kBiRle8 = 1;
-constexpr uint32_t kBiRle4 = 2;
-constexpr uint32_t kBiBitfields = 3;
+constexpr uint32_t BiRgb = 0;
+constexpr uint32_t BiRle8 = 1;
+constexpr uint32_t BiRle4 = 2;
+constexpr uint32_t BiBitfields = 3;
 
 // What an index beyond the colour table shows. Windows' loaders, and the well-kept open
 // readers, display a file whose indices run past its table with those pixels black.
-constexpr uint32_t kOpaqueBlack = 0xFF000000;
+constexpr uint32_t OpaqueBlack = 0xFF000000;
 
 // The info header fields that decoding uses, whichever of the four sizes the file has.
 struct InfoHeader {
@@ -38,7 +38,7 @@ struct InfoHeader {
     int64_t height = 0;
     uint32_t planes = 0;
     uint32_t bitsPerPixel = 0;
-    uint32_t compression = kBiRgb;
+    uint32_t compression = BiRgb;
     uint32_t colorsUsed = 0;
     std::array<uint32_t, 4> masks{}; // V4 and V5 only
 };
@@ -50,25 +50,25 @@ bool Refuse(std::string& reason, std::initializer_list<TextPiece> pieces) {
 
 bool ReadInfoHeader(std::span<const uint8_t> file, size_t fileSize, InfoHeader& header,
                     std::string& reason) {
-    if (fileSize < kInfoHeaderAt + 4) {
+    if (fileSize < InfoHeaderAt + 4) {
         return Refuse(reason, {"file is ", fileSize, " bytes, too short for a BMP header"});
     }
     if (file[0] != 'B' || file[1] != 'M') {
         return Refuse(reason, {"no BM signature: not a BMP file"});
     }
-    header.size = LoadLe32(file, kInfoHeaderAt);
-    if (header.size != kCoreHeaderSize && header.size != kInfoHeaderSize &&
-        header.size != kV4HeaderSize && header.size != kV5HeaderSize) {
+    header.size = LoadLe32(file, InfoHeaderAt);
+    if (header.size != CoreHeaderSize && header.size != InfoHeaderSize &&
+        header.size != V4HeaderSize && header.size != V5HeaderSize) {
         return Refuse(reason, {"unsupported info header size ", header.size,
                                " (12, 40, 108 and 124 are read)"});
     }
-    if (kInfoHeaderAt + header.size > fileSize) {
+    if (InfoHeaderAt + header.size > fileSize) {
         return Refuse(reason,
                       {"the ", header.size, "-byte info header runs past the end of the ",
                        fileSize, "-byte file"});
     }
-    const size_t at = kInfoHeaderAt + 4;
-    if (header.size == kCoreHeaderSize) {
+    const size_t at = InfoHeaderAt + 4;
+    if (header.size == CoreHeaderSize) {
         header.width = LoadLe16(file, at);
         header.height = LoadLe16(file, at + 2);
         header.planes = LoadLe16(file, at + 4);
@@ -81,7 +81,7 @@ bool ReadInfoHeader(std::span<const uint8_t> file, size_t fileSize, InfoHeader& 
     header.bitsPerPixel = LoadLe16(file, at + 10);
     header.compression = LoadLe32(file, at + 12);
     header.colorsUsed = LoadLe32(file, at + 28);
-    if (header.size >= kV4HeaderSize) {
+    if (header.size >= V4HeaderSize) {
         for (size_t i = 0; i < header.masks.size(); ++i) {
             header.masks[i] = LoadLe32(file, at + 36 + 4 * i);
         }
@@ -98,7 +98,7 @@ bool IsReadableDepth(const InfoHeader& header) {
         return true;
     case 16:
     case 32:
-        return header.size != kCoreHeaderSize;
+        return header.size != CoreHeaderSize;
     default:
         return false;
     }
@@ -115,12 +115,12 @@ bool ChooseEncoding(const InfoHeader& header, BmpFormat& format, std::string& re
     }
     format.bitsPerPixel = bits;
     switch (header.compression) {
-    case kBiRgb:
+    case BiRgb:
         format.encoding = bits <= 8 ? PixelEncoding::Indexed : PixelEncoding::Masked;
         return true;
-    case kBiRle8:
-    case kBiRle4: {
-        const uint32_t rleBits = header.compression == kBiRle8 ? 8 : 4;
+    case BiRle8:
+    case BiRle4: {
+        const uint32_t rleBits = header.compression == BiRle8 ? 8 : 4;
         format.encoding = rleBits == 8 ? PixelEncoding::Rle8 : PixelEncoding::Rle4;
         if (bits != rleBits) {
             return Refuse(reason, {"RLE", rleBits, " compression needs ", rleBits,
@@ -128,7 +128,7 @@ bool ChooseEncoding(const InfoHeader& header, BmpFormat& format, std::string& re
         }
         return true;
     }
-    case kBiBitfields:
+    case BiBitfields:
         format.encoding = PixelEncoding::Masked;
         if (bits != 16 && bits != 32) {
             return Refuse(reason,
@@ -150,15 +150,15 @@ bool CheckDimensions(const InfoHeader& header, BmpFormat& format, std::string& r
     }
     const bool topDown = header.height < 0;
     const int64_t height = topDown ? -header.height : header.height;
-    if (header.width > kMaxImageSide || height > kMaxImageSide) {
+    if (header.width > MaxImageSide || height > MaxImageSide) {
         return Refuse(reason,
                       {header.width, " x ", height, " image is larger than the side limit of ",
-                       kMaxImageSide, " pixels"});
+                       MaxImageSide, " pixels"});
     }
-    if (header.width * height > kMaxImagePixels) {
+    if (header.width * height > MaxImagePixels) {
         return Refuse(reason,
                       {header.width, " x ", height, " image is larger than the limit of ",
-                       kMaxImagePixels, " pixels"});
+                       MaxImagePixels, " pixels"});
     }
     if (topDown && IsRle(format.encoding)) {
         return Refuse(reason, {"RLE-compressed rows cannot be top-down"});
@@ -174,7 +174,7 @@ bool CheckDimensions(const InfoHeader& header, BmpFormat& format, std::string& r
 bool ReadMasks(std::span<const uint8_t> file, size_t fileSize, const InfoHeader& header,
                BmpFormat& format, size_t& headersEnd, std::string& reason) {
     std::array<uint32_t, 4> masks{};
-    if (header.compression != kBiBitfields) {
+    if (header.compression != BiBitfields) {
         switch (format.bitsPerPixel) {
         case 16:
             masks = {0x7C00, 0x03E0, 0x001F, 0};
@@ -186,7 +186,7 @@ bool ReadMasks(std::span<const uint8_t> file, size_t fileSize, const InfoHeader&
             masks = {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
             break;
         }
-    } else if (header.size == kInfoHeaderSize) {
+    } else if (header.size == InfoHeaderSize) {
         if (headersEnd + 12 > fileSize) {
             return Refuse(reason,
                           {"bitfields masks run past the end of the ", fileSize, "-byte file"});
@@ -209,7 +209,7 @@ bool ReadPalette(std::span<const uint8_t> file, size_t fileSize, const InfoHeade
         return true;
     }
     const uint32_t capacity = 1u << format.bitsPerPixel;
-    const bool core = header.size == kCoreHeaderSize;
+    const bool core = header.size == CoreHeaderSize;
     const uint32_t count = core || header.colorsUsed == 0 ? capacity : header.colorsUsed;
     if (count > capacity) {
         return Refuse(reason, {"palette of ", count, " colours is more than ", capacity,
@@ -225,14 +225,14 @@ bool ReadPalette(std::span<const uint8_t> file, size_t fileSize, const InfoHeade
         format.palette[i] =
             0xFF000000u | uint32_t{file[at + 2]} << 16 | uint32_t{file[at + 1]} << 8 | file[at];
     }
-    std::fill(format.palette.begin() + count, format.palette.end(), kOpaqueBlack);
+    std::fill(format.palette.begin() + count, format.palette.end(), OpaqueBlack);
     headersEnd += count * entrySize;
     return true;
 }
 
 bool LocatePixels(std::span<const uint8_t> file, size_t fileSize, size_t headersEnd,
                   BmpFormat& format, std::string& reason) {
-    const size_t offset = LoadLe32(file, kPixelOffsetField);
+    const size_t offset = LoadLe32(file, PixelOffsetField);
     if (offset >= fileSize) {
         return Refuse(reason, {"pixel data offset ", offset, " is at or past the end of the ",
                                fileSize, "-byte file"});
@@ -267,7 +267,7 @@ bool ReadBmpFormat(std::span<const uint8_t> head, size_t fileSize, BmpFormat& fo
         !ChooseEncoding(header, format, reason) || !CheckDimensions(header, format, reason)) {
         return false;
     }
-    size_t headersEnd = kInfoHeaderAt + header.size;
+    size_t headersEnd = InfoHeaderAt + header.size;
     if (format.encoding == PixelEncoding::Masked &&
         !ReadMasks(head, fileSize, header, format, headersEnd, reason)) {
         return false;

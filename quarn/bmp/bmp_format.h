@@ -18,8 +18,8 @@ namespace quarn {
 // side of 8192 loses nothing a texture could show. The pixel limit caps what one file can
 // make the reader allocate at 64 MiB (4096 x 4096 pixels of 4 bytes), checked before any
 // allocation; a file that claims more is refused, whatever its pixel data holds.
-inline constexpr uint32_t kMaxImageSide = 8192;
-inline constexpr uint32_t kMaxImagePixels = 4096 * 4096;
+inline constexpr uint32_t MaxImageSide = 8192;
+inline constexpr uint32_t MaxImagePixels = 4096 * 4096;
 
 } // namespace quarn
 
@@ -52,10 +52,10 @@ struct BmpFormat {
 
 // Where the headers, masks and palette end at the furthest: the file header, a V5 info
 // header, three masks and 256 palette entries.
-inline constexpr size_t kHeadBytes = 14 + 124 + 12 + 256 * 4;
+inline constexpr size_t HeadBytes = 14 + 124 + 12 + 256 * 4;
 
 // Reads and checks the file and info headers, the masks and the palette from `head`, the
-// first kHeadBytes of the file of `fileSize` bytes (all of it when it is shorter). False
+// first HeadBytes of the file of `fileSize` bytes (all of it when it is shorter). False
 // with a reason when the file is not a BMP that the reader can decode within its limits.
 bool ReadBmpFormat(std::span<const uint8_t> head, size_t fileSize, BmpFormat& format,
                    std::string& reason);

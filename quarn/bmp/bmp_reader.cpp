@@ -10,7 +10,7 @@
 namespace quarn {
 
 bool BmpReader::ReadHeaders(std::string& reason) {
-    const size_t headBytes = std::min(m_source.Size(), bmp::kHeadBytes);
+    const size_t headBytes = std::min(m_source.Size(), bmp::HeadBytes);
     std::span<const uint8_t> head;
     return m_source.Read(0, headBytes, head, reason) &&
            bmp::ReadBmpFormat(head, m_source.Size(), m_format, reason);

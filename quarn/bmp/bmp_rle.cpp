@@ -10,13 +10,13 @@
 namespace quarn::bmp {
 namespace {
 
-constexpr uint8_t kEndOfLine = 0;
-constexpr uint8_t kEndOfBitmap = 1;
-constexpr uint8_t kDelta = 2;
+constexpr uint8_t EndOfLine = 0;
+constexpr uint8_t EndOfBitmap = 1;
+constexpr uint8_t Delta = 2;
 // The longest step of a stream: an absolute run of 255 indices of 8 bits, padded.
-constexpr size_t kLongestStep = 2 + 255 + 1;
-static_assert(kLongestStep <= ByteSource::kLongestPiece);
-constexpr uint32_t kClear = 0x00000000;
+constexpr size_t LongestStep = 2 + 255 + 1;
+static_assert(LongestStep <= ByteSource::LongestPiece);
+constexpr uint32_t Clear = 0x00000000;
 
 // Where the next pixel goes: `x` from the left, `y` in stored rows from the bottom. The
 // pen only moves right within a row and up from row to row, so each pixel is written
@@ -33,7 +33,7 @@ public:
     uint32_t* Take(uint32_t count, uint32_t& fitting, uint32_t& room) {
         uint32_t* const row = Row();
         if (written_ < x_) {
-            std::fill(row + written_, row + x_, kClear);
+            std::fill(row + written_, row + x_, Clear);
         }
         room = format_.width - x_;
         fitting = std::min(count, room);
@@ -70,7 +70,7 @@ private:
     void Leave(uint32_t up) {
         for (uint32_t i = 0; i < up && !PastTop(); ++i, ++y_) {
             uint32_t* const row = Row();
-            std::fill(row + written_, row + format_.width, kClear);
+            std::fill(row + written_, row + format_.width, Clear);
             sink_.EndRow(format_.height - 1 - y_);
             row_ = nullptr;
         }
@@ -135,7 +135,7 @@ template <bool fourBit>
 bool DrawStream(ByteSource& source, const BmpFormat& format, Pen& pen, std::string& reason) {
     const auto& palette = format.palette;
     const size_t fileSize = source.Size();
-    const size_t windowBytes = std::max(source.Capacity(), kLongestStep);
+    const size_t windowBytes = std::max(source.Capacity(), LongestStep);
     size_t windowAt = format.pixelOffset; // the file offset of the window's first byte
     std::span<const uint8_t> window;
     if (!source.Read(windowAt, windowBytes, window, reason)) {
@@ -145,7 +145,7 @@ bool DrawStream(ByteSource& source, const BmpFormat& format, Pen& pen, std::stri
     size_t size = window.size();
     size_t at = 0;
     while (!pen.PastTop()) {
-        if (windowAt + size < fileSize && size - at < kLongestStep) {
+        if (windowAt + size < fileSize && size - at < LongestStep) {
             windowAt += at;
             at = 0;
             if (!source.Read(windowAt, windowBytes, window, reason)) {
@@ -164,11 +164,11 @@ bool DrawStream(ByteSource& source, const BmpFormat& format, Pen& pen, std::stri
             // RLE4 alternates the byte's two indices, the high one first.
             DrawRun(pen, count, palette[fourBit ? value >> 4 : value],
                     palette[fourBit ? value & 0x0F : value]);
-        } else if (value == kEndOfLine) {
+        } else if (value == EndOfLine) {
             pen.NextRow();
-        } else if (value == kEndOfBitmap) {
+        } else if (value == EndOfBitmap) {
             break;
-        } else if (value == kDelta) {
+        } else if (value == Delta) {
             if (at + 2 > size) {
                 break;
             }

@@ -17,7 +17,7 @@ static_assert(std::endian::native == std::endian::little,
 using RowFunction = uint32_t (*)(const uint8_t* row, uint32_t width, const BmpFormat& format,
                                  uint32_t* out);
 
-constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t Opaque = 0xFF000000u;
 
 template <size_t bytes> uint32_t Load(const uint8_t* at) {
     uint32_t value = 0;
@@ -60,9 +60,9 @@ uint32_t Indexed1(const uint8_t* row, uint32_t width, const BmpFormat& format, u
 uint32_t Bgr24(const uint8_t* row, uint32_t width, const BmpFormat&, uint32_t* out) {
     const uint32_t last = width - 1;
     for (uint32_t x = 0; x < last; ++x) {
-        out[x] = kOpaque | (Load<4>(row + 3 * x) & 0x00FFFFFFu);
+        out[x] = Opaque | (Load<4>(row + 3 * x) & 0x00FFFFFFu);
     }
-    out[last] = kOpaque | Load<3>(row + 3 * last);
+    out[last] = Opaque | Load<3>(row + 3 * last);
     return 0;
 }
 
@@ -73,12 +73,12 @@ uint32_t Argb32(const uint8_t* row, uint32_t width, const BmpFormat&, uint32_t* 
     for (uint32_t x = 0; x < width; ++x) {
         alpha |= out[x];
     }
-    return alpha & kOpaque;
+    return alpha & Opaque;
 }
 
 uint32_t Xrgb32(const uint8_t* row, uint32_t width, const BmpFormat&, uint32_t* out) {
     for (uint32_t x = 0; x < width; ++x) {
-        out[x] = kOpaque | Load<4>(row + 4 * x);
+        out[x] = Opaque | Load<4>(row + 4 * x);
     }
     return 0;
 }
@@ -89,7 +89,7 @@ uint32_t Rgb16(const uint8_t* row, uint32_t width, const BmpFormat& format, uint
     const ChannelMasks& channels = format.channels;
     for (uint32_t x = 0; x < width; ++x) {
         const uint32_t value = Load<2>(row + 2 * x);
-        out[x] = kOpaque | uint32_t{channels.red.levels[value >> redShift & 0x1F]} << 16 |
+        out[x] = Opaque | uint32_t{channels.red.levels[value >> redShift & 0x1F]} << 16 |
                  uint32_t{channels.green.levels[value >> greenShift & greenMask]} << 8 |
                  channels.blue.levels[value & 0x1F];
     }

@@ -14,12 +14,12 @@ class ByteSource {
 public:
     // A piece that a reader cannot split, such as a row of the widest image at 32 bits,
     // may be asked for whatever the source's capacity; no such piece is longer.
-    static constexpr size_t kLongestPiece = size_t{8192} * 4;
+    static constexpr size_t LongestPiece = size_t{8192} * 4;
 
     // The file's size in bytes.
     virtual size_t Size() const = 0;
     // How many bytes a reader asks for at a time: its pieces are this long, or one
-    // unsplittable piece of up to kLongestPiece when that is longer.
+    // unsplittable piece of up to LongestPiece when that is longer.
     virtual size_t Capacity() const = 0;
     // Sets `bytes` to the file's bytes from `offset` (at most Size()), `count` of them or
     // as many as the file holds from there; they stay valid until the next Read. False

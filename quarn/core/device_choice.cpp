@@ -9,10 +9,10 @@ namespace {
 
 uint32_t FullScreenPresentInterval(const DeviceRequest& request, uint32_t presentIntervals) {
     if (request.vsync) {
-        return kPresentIntervalOne;
+        return PresentIntervalOne;
     }
-    return (presentIntervals & kPresentIntervalImmediate) != 0 ? kPresentIntervalImmediate
-                                                               : kPresentIntervalDefault;
+    return (presentIntervals & PresentIntervalImmediate) != 0 ? PresentIntervalImmediate
+                                                               : PresentIntervalDefault;
 }
 
 bool HasMode(std::span<const DisplayMode> modes, uint32_t width, uint32_t height,
@@ -32,10 +32,10 @@ void AddDepthCandidates(std::vector<DeviceCandidate>& out, DeviceCandidate candi
 }
 
 const char* VertexProcessingName(uint32_t flags) {
-    if ((flags & kHardwareVertexProcessing) != 0) {
+    if ((flags & HardwareVertexProcessing) != 0) {
         return "hardware";
     }
-    if ((flags & kMixedVertexProcessing) != 0) {
+    if ((flags & MixedVertexProcessing) != 0) {
         return "mixed";
     }
     return "software";
@@ -71,9 +71,9 @@ std::vector<Format> DepthFormatsForBits(uint32_t depthBits) {
 
 std::vector<uint32_t> VertexProcessingOrder(bool hardwareTnL) {
     if (hardwareTnL) {
-        return {kHardwareVertexProcessing, kMixedVertexProcessing, kSoftwareVertexProcessing};
+        return {HardwareVertexProcessing, MixedVertexProcessing, SoftwareVertexProcessing};
     }
-    return {kSoftwareVertexProcessing};
+    return {SoftwareVertexProcessing};
 }
 
 Size WindowedBackBufferSize(Size clientArea, const DeviceRequest& request) {

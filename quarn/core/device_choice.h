@@ -13,12 +13,12 @@
 namespace quarn {
 
 // D3DCREATE_* vertex processing flags and D3DPRESENT_INTERVAL_* values.
-constexpr uint32_t kSoftwareVertexProcessing = 0x20;
-constexpr uint32_t kHardwareVertexProcessing = 0x40;
-constexpr uint32_t kMixedVertexProcessing = 0x80;
-constexpr uint32_t kPresentIntervalDefault = 0;
-constexpr uint32_t kPresentIntervalOne = 1;
-constexpr uint32_t kPresentIntervalImmediate = 0x80000000;
+constexpr uint32_t SoftwareVertexProcessing = 0x20;
+constexpr uint32_t HardwareVertexProcessing = 0x40;
+constexpr uint32_t MixedVertexProcessing = 0x80;
+constexpr uint32_t PresentIntervalDefault = 0;
+constexpr uint32_t PresentIntervalOne = 1;
+constexpr uint32_t PresentIntervalImmediate = 0x80000000;
 
 // D3DSWAPEFFECT values.
 enum class SwapEffect : uint32_t { Discard = 1, CopyVsync = 4 };
@@ -63,7 +63,7 @@ struct DeviceCandidate {
     Format depthFormat = Format::Unknown; // Unknown: no depth buffer
     uint32_t behaviourFlags = 0;
     SwapEffect swapEffect = SwapEffect::Discard;
-    uint32_t presentInterval = kPresentIntervalDefault;
+    uint32_t presentInterval = PresentIntervalDefault;
     bool operator==(const DeviceCandidate&) const = default;
 };
 

@@ -16,7 +16,7 @@ constexpr uint32_t D3dResult(uint32_t n) {
     return 0x88760000u | n;
 }
 
-constexpr NamedResult kResultNames[] = {
+constexpr NamedResult ResultNames[] = {
     {D3dResult(380), "D3DERR_OUTOFVIDEOMEMORY"},
     {D3dResult(2072), "D3DERR_WRONGTEXTUREFORMAT"},
     {D3dResult(2073), "D3DERR_UNSUPPORTEDCOLOROPERATION"},
@@ -51,7 +51,7 @@ constexpr NamedResult kResultNames[] = {
 const char* ResultName(long code) {
     // long is 32 bits on Windows and 64 on Linux; the code is an HRESULT either way.
     const auto bits = static_cast<uint32_t>(code);
-    for (const NamedResult& entry : kResultNames) {
+    for (const NamedResult& entry : ResultNames) {
         if (entry.code == bits) {
             return entry.name;
         }

@@ -14,7 +14,7 @@ namespace quarn {
 
 namespace {
 
-constexpr const char* kCannotBeRead = "cannot be read";
+constexpr const char* CannotBeRead = "cannot be read";
 
 // The size of the open file; false when it has none, being no plain file (a directory, a
 // pipe or a device: Windows does not open a directory, and its C library gives no size
@@ -45,12 +45,12 @@ FileBytes::~FileBytes() {
 bool FileBytes::Open(const char* path, size_t maxBytes, std::string& reason) {
     m_file = std::fopen(path, "rb");
     if (m_file == nullptr) {
-        reason = kCannotBeOpened;
+        reason = CannotBeOpened;
         return false;
     }
     uint64_t size = 0;
     if (!PlainFileSize(m_file, size)) {
-        reason = kCannotBeRead;
+        reason = CannotBeRead;
         return false;
     }
     if (size > maxBytes) {
@@ -60,7 +60,7 @@ bool FileBytes::Open(const char* path, size_t maxBytes, std::string& reason) {
     // Every read fills the buffer itself, so the C library keeps none of its own.
     std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_size = static_cast<size_t>(size);
-    m_bufferBytes = m_size < kBufferBytes ? m_size : kBufferBytes;
+    m_bufferBytes = m_size < BufferBytes ? m_size : BufferBytes;
     m_buffer.reset(new uint8_t[m_bufferBytes]);
     return true;
 }
@@ -73,13 +73,13 @@ bool FileBytes::Read(size_t offset, size_t count, std::span<const uint8_t>& byte
     if (wanted > m_bufferBytes ||
         (offset != m_position &&
          std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)) {
-        reason = kCannotBeRead;
+        reason = CannotBeRead;
         return false;
     }
     const size_t got = wanted > 0 ? std::fread(m_buffer.get(), 1, wanted, m_file) : 0;
     m_position = offset + got;
     if (got != wanted) {
-        reason = kCannotBeRead;
+        reason = CannotBeRead;
         return false;
     }
     bytes = std::span<const uint8_t>(m_buffer.get(), wanted);

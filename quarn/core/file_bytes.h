@@ -10,14 +10,14 @@
 namespace quarn {
 
 // The reason for a file that cannot be opened.
-inline constexpr const char* kCannotBeOpened = "cannot be opened";
+inline constexpr const char* CannotBeOpened = "cannot be opened";
 
 class FileBytes final : public ByteSource {
 public:
     // The buffer's size: a few rows of the widest image, small enough to stay in the
     // processor's cache while they are decoded.
-    static constexpr size_t kBufferBytes = size_t{64} << 10;
-    static_assert(kBufferBytes >= kLongestPiece);
+    static constexpr size_t BufferBytes = size_t{64} << 10;
+    static_assert(BufferBytes >= LongestPiece);
 
     FileBytes() = default;
     ~FileBytes();
@@ -25,12 +25,12 @@ public:
     FileBytes& operator=(const FileBytes&) = delete;
 
     // Opens the file and takes its size, which the reads then keep to. False with a short
-    // reason for the log (kCannotBeOpened, "cannot be read", "larger than 100 bytes")
+    // reason for the log (CannotBeOpened, "cannot be read", "larger than 100 bytes")
     // when it is missing, not a plain file, or larger than maxBytes.
     bool Open(const char* path, size_t maxBytes, std::string& reason);
 
     size_t Size() const override { return m_size; }
-    size_t Capacity() const override { return kBufferBytes; }
+    size_t Capacity() const override { return BufferBytes; }
     // Fails, "cannot be read", on an error or when the file has become shorter.
     bool Read(size_t offset, size_t count, std::span<const uint8_t>& bytes,
               std::string& reason) override;

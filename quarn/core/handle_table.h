@@ -10,17 +10,17 @@ namespace quarn {
 
 template <typename T> class HandleTable {
 public:
-    static constexpr uint16_t kInvalidHandle = 0xFFFF;
+    static constexpr uint16_t InvalidHandle = 0xFFFF;
     // The most handles a 16-bit table can give out while keeping 0xFFFF free.
-    static constexpr size_t kMaxCapacity = kInvalidHandle;
+    static constexpr size_t MaxCapacity = InvalidHandle;
 
-    explicit HandleTable(size_t capacity = kMaxCapacity)
-        : m_capacity(capacity < kMaxCapacity ? capacity : kMaxCapacity) {}
+    explicit HandleTable(size_t capacity = MaxCapacity)
+        : m_capacity(capacity < MaxCapacity ? capacity : MaxCapacity) {}
 
-    // The new entry's handle, or kInvalidHandle when the table is full.
+    // The new entry's handle, or InvalidHandle when the table is full.
     uint16_t Add(T value) {
         if (m_entries.size() >= m_capacity) {
-            return kInvalidHandle;
+            return InvalidHandle;
         }
         m_entries.push_back(value);
         return static_cast<uint16_t>(m_entries.size() - 1);

@@ -11,7 +11,7 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "texels are stored as they are held");
 
-constexpr Format kTexturePreference[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R5G6B5,
+constexpr Format TexturePreference[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R5G6B5,
                                          Format::X1R5G5B5, Format::A1R5G5B5};
 
 // Every 8-bit channel value reduced to `bits` bits, rounded to the nearest level.
@@ -23,19 +23,19 @@ template <uint32_t bits> constexpr std::array<uint8_t, 256> ReducedLevels() {
     }
     return levels;
 }
-constexpr std::array<uint8_t, 256> kFiveBits = ReducedLevels<5>();
-constexpr std::array<uint8_t, 256> kSixBits = ReducedLevels<6>();
+constexpr std::array<uint8_t, 256> FiveBits = ReducedLevels<5>();
+constexpr std::array<uint8_t, 256> SixBits = ReducedLevels<6>();
 
 uint32_t R5G6B5Texel(uint32_t argb) {
-    return uint32_t{kFiveBits[argb >> 16 & 0xFF]} << 11 |
-           uint32_t{kSixBits[argb >> 8 & 0xFF]} << 5 | kFiveBits[argb & 0xFF];
+    return uint32_t{FiveBits[argb >> 16 & 0xFF]} << 11 |
+           uint32_t{SixBits[argb >> 8 & 0xFF]} << 5 | FiveBits[argb & 0xFF];
 }
 
 // X1R5G5B5 sets the top bit always, A1R5G5B5 from alpha 0x80 up.
 uint32_t R5G5B5Texel(uint32_t argb, bool alphaBit) {
     const uint32_t top = !alphaBit || argb >= 0x80000000u ? 0x8000u : 0;
-    return top | uint32_t{kFiveBits[argb >> 16 & 0xFF]} << 10 |
-           uint32_t{kFiveBits[argb >> 8 & 0xFF]} << 5 | kFiveBits[argb & 0xFF];
+    return top | uint32_t{FiveBits[argb >> 16 & 0xFF]} << 10 |
+           uint32_t{FiveBits[argb >> 8 & 0xFF]} << 5 | FiveBits[argb & 0xFF];
 }
 
 template <typename Texel, typename Convert>
@@ -59,7 +59,7 @@ template <typename Texel> void SetBits(uint8_t* row, uint32_t width, Texel bits)
 } // namespace
 
 Format ChooseTextureFormat(const std::function<bool(Format)>& isSupported) {
-    for (Format format : kTexturePreference) {
+    for (Format format : TexturePreference) {
         if (isSupported(format)) {
             return format;
         }

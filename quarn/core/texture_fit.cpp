@@ -7,7 +7,7 @@
 namespace quarn {
 namespace {
 
-constexpr uint64_t kLargestSide = uint64_t{1} << 31;
+constexpr uint64_t LargestSide = uint64_t{1} << 31;
 
 uint64_t Limit(uint64_t side, uint64_t limit, bool powerOfTwo) {
     if (limit == 0 || side <= limit) {
@@ -19,8 +19,8 @@ uint64_t Limit(uint64_t side, uint64_t limit, bool powerOfTwo) {
 } // namespace
 
 Size FitTextureSize(Size image, const TextureCaps& caps) {
-    uint64_t width = std::clamp<uint64_t>(image.width, 1, kLargestSide);
-    uint64_t height = std::clamp<uint64_t>(image.height, 1, kLargestSide);
+    uint64_t width = std::clamp<uint64_t>(image.width, 1, LargestSide);
+    uint64_t height = std::clamp<uint64_t>(image.height, 1, LargestSide);
     if (caps.powerOfTwo) {
         width = std::bit_ceil(width);
         height = std::bit_ceil(height);

@@ -28,9 +28,9 @@ private:
 };
 
 #if defined(_WIN32)
-constexpr uint64_t kExpectedDigest = 1030087430358441368u;
+constexpr uint64_t ExpectedDigest = 1030087430358441368u;
 #else
-constexpr uint64_t kExpectedDigest = 12505026891598214371u;
+constexpr uint64_t ExpectedDigest = 12505026891598214371u;
 #endif
 
 TEST(SameBitsOnEveryWindowsBuild, TheScenesFramesOverTwentySeconds) {
@@ -56,7 +56,7 @@ TEST(SameBitsOnEveryWindowsBuild, TheScenesFramesOverTwentySeconds) {
         Mat4Transpose(&transposed, &product);
         digest.Add(transposed);
     }
-    EXPECT_EQ(digest.Value(), kExpectedDigest);
+    EXPECT_EQ(digest.Value(), ExpectedDigest);
 }
 
 } // namespace

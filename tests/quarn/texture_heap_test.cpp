@@ -27,7 +27,7 @@ struct HeapCase {
     DWORD maxSide;
 };
 
-const HeapCase kCases[] = {
+const HeapCase Cases[] = {
     {"bgr24_4096_r5g6b5", Layout::Bgr24, 4096, 4096, D3DFMT_R5G6B5, 0, 4096},
     {"palette8_4096_a8r8g8b8", Layout::Palette8, 4096, 4096, D3DFMT_A8R8G8B8, 0, 4096},
     {"rle8_4096_x1r5g5b5", Layout::Rle8, 4096, 4096, D3DFMT_X1R5G5B5, 0, 4096},
@@ -63,7 +63,7 @@ TEST_P(TextureHeap, PeaksWithinTheTexturesBytesAndAMebibyte) {
         << "a texture of " << textureBytes << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadFromFile, TextureHeap, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(LoadFromFile, TextureHeap, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<HeapCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -29,54 +29,54 @@ struct SweepCase {
     bool alphaUnused = false; // every 32-bit pixel's alpha byte cleared
 };
 
-constexpr bmptest::RleExtras kRuns{};
-constexpr bmptest::RleExtras kRleExtras{true, true, true, true};
-constexpr DWORD kPow2 = D3DPTEXTURECAPS_POW2;
-constexpr DWORD kSquare = D3DPTEXTURECAPS_SQUAREONLY;
-constexpr D3DFORMAT kA8R8G8B8 = D3DFMT_A8R8G8B8;
-constexpr D3DFORMAT kX8R8G8B8 = D3DFMT_X8R8G8B8;
-constexpr D3DFORMAT kR5G6B5 = D3DFMT_R5G6B5;
-constexpr D3DFORMAT kX1R5G5B5 = D3DFMT_X1R5G5B5;
-constexpr D3DFORMAT kA1R5G5B5 = D3DFMT_A1R5G5B5;
+constexpr bmptest::RleExtras Runs{};
+constexpr bmptest::RleExtras RleExtras{true, true, true, true};
+constexpr DWORD Pow2 = D3DPTEXTURECAPS_POW2;
+constexpr DWORD Square = D3DPTEXTURECAPS_SQUAREONLY;
+constexpr D3DFORMAT A8R8G8B8 = D3DFMT_A8R8G8B8;
+constexpr D3DFORMAT X8R8G8B8 = D3DFMT_X8R8G8B8;
+constexpr D3DFORMAT R5G6B5 = D3DFMT_R5G6B5;
+constexpr D3DFORMAT X1R5G5B5 = D3DFMT_X1R5G5B5;
+constexpr D3DFORMAT A1R5G5B5 = D3DFMT_A1R5G5B5;
 
-const SweepCase kCases[] = {
-    {"bgr24_a8r8g8b8", Layout::Bgr24, 301, 400, kRuns, kA8R8G8B8, 0, 0, 0, 0x70A3B59C63307B75},
-    {"bgr24_r5g6b5_padded", Layout::Bgr24, 301, 400, kRuns, kR5G6B5, 0, 0, 6,
+const SweepCase Cases[] = {
+    {"bgr24_a8r8g8b8", Layout::Bgr24, 301, 400, Runs, A8R8G8B8, 0, 0, 0, 0x70A3B59C63307B75},
+    {"bgr24_r5g6b5_padded", Layout::Bgr24, 301, 400, Runs, R5G6B5, 0, 0, 6,
      0x242F94800E542B09},
-    {"bgr24_x1r5g5b5_grown", Layout::Bgr24, 301, 400, kRuns, kX1R5G5B5, kPow2, 0, 0,
+    {"bgr24_x1r5g5b5_grown", Layout::Bgr24, 301, 400, Runs, X1R5G5B5, Pow2, 0, 0,
      0xB4B8A9BAF0E44370},
-    {"bgr24_a8r8g8b8_shrunk", Layout::Bgr24, 301, 400, kRuns, kA8R8G8B8, 0, 128, 0,
+    {"bgr24_a8r8g8b8_shrunk", Layout::Bgr24, 301, 400, Runs, A8R8G8B8, 0, 128, 0,
      0x3D53537E5ADE3BD1},
-    {"bgr24_x8r8g8b8_square", Layout::Bgr24, 301, 400, kRuns, kX8R8G8B8, kSquare, 0, 2,
+    {"bgr24_x8r8g8b8_square", Layout::Bgr24, 301, 400, Runs, X8R8G8B8, Square, 0, 2,
      0xFE6C5342C412B2A2},
-    {"bgra32_a8r8g8b8_padded", Layout::Bgra32, 257, 300, kRuns, kA8R8G8B8, 0, 0, 4,
+    {"bgra32_a8r8g8b8_padded", Layout::Bgra32, 257, 300, Runs, A8R8G8B8, 0, 0, 4,
      0x0D61B065BA28C8C4},
-    {"bgra32_a1r5g5b5_shrunk", Layout::Bgra32, 257, 300, kRuns, kA1R5G5B5, 0, 100, 0,
+    {"bgra32_a1r5g5b5_shrunk", Layout::Bgra32, 257, 300, Runs, A1R5G5B5, 0, 100, 0,
      0x07CB5CC3D2D5D741},
-    {"bgra32_alpha_unused_a8r8g8b8", Layout::Bgra32, 257, 300, kRuns, kA8R8G8B8, 0, 0, 0,
+    {"bgra32_alpha_unused_a8r8g8b8", Layout::Bgra32, 257, 300, Runs, A8R8G8B8, 0, 0, 0,
      0x2148A8C288752119, true},
-    {"bgra32_alpha_unused_a1r5g5b5_grown", Layout::Bgra32, 257, 300, kRuns, kA1R5G5B5, kPow2, 0,
+    {"bgra32_alpha_unused_a1r5g5b5_grown", Layout::Bgra32, 257, 300, Runs, A1R5G5B5, Pow2, 0,
      0, 0x53F2372166CCF523, true},
-    {"bgra32_alpha_unused_a8r8g8b8_shrunk", Layout::Bgra32, 257, 300, kRuns, kA8R8G8B8, 0, 200,
+    {"bgra32_alpha_unused_a8r8g8b8_shrunk", Layout::Bgra32, 257, 300, Runs, A8R8G8B8, 0, 200,
      0, 0x2049461621A8CA93, true},
-    {"rgb565_r5g6b5", Layout::Rgb565, 640, 250, kRuns, kR5G6B5, 0, 0, 0, 0x6231C1EC26DC3003},
-    {"argb4444_a8r8g8b8_grown", Layout::Argb4444, 300, 300, kRuns, kA8R8G8B8, kPow2, 0, 0,
+    {"rgb565_r5g6b5", Layout::Rgb565, 640, 250, Runs, R5G6B5, 0, 0, 0, 0x6231C1EC26DC3003},
+    {"argb4444_a8r8g8b8_grown", Layout::Argb4444, 300, 300, Runs, A8R8G8B8, Pow2, 0, 0,
      0xC509F6D84F461857},
-    {"palette8_x8r8g8b8", Layout::Palette8, 700, 500, kRuns, kX8R8G8B8, 0, 0, 0,
+    {"palette8_x8r8g8b8", Layout::Palette8, 700, 500, Runs, X8R8G8B8, 0, 0, 0,
      0x54F6FB2AEF59F3BF},
-    {"palette8_r5g6b5_shrunk", Layout::Palette8, 700, 500, kRuns, kR5G6B5, 0, 256, 2,
+    {"palette8_r5g6b5_shrunk", Layout::Palette8, 700, 500, Runs, R5G6B5, 0, 256, 2,
      0x85B207D02429185A},
-    {"palette4_a8r8g8b8_padded", Layout::Palette4, 999, 600, kRuns, kA8R8G8B8, 0, 0, 2,
+    {"palette4_a8r8g8b8_padded", Layout::Palette4, 999, 600, Runs, A8R8G8B8, 0, 0, 2,
      0x0003C1D3BCEB4A4E},
-    {"palette1_a1r5g5b5_grown", Layout::Palette1, 501, 300, kRuns, kA1R5G5B5, kPow2, 0, 0,
+    {"palette1_a1r5g5b5_grown", Layout::Palette1, 501, 300, Runs, A1R5G5B5, Pow2, 0, 0,
      0x45FA76CB49954559},
-    {"rle8_a8r8g8b8", Layout::Rle8, 800, 700, kRleExtras, kA8R8G8B8, 0, 0, 0,
+    {"rle8_a8r8g8b8", Layout::Rle8, 800, 700, RleExtras, A8R8G8B8, 0, 0, 0,
      0x401049C75F6F2215},
-    {"rle8_r5g6b5_shrunk", Layout::Rle8, 800, 700, kRuns, kR5G6B5, 0, 256, 0,
+    {"rle8_r5g6b5_shrunk", Layout::Rle8, 800, 700, Runs, R5G6B5, 0, 256, 0,
      0xAB7F1663B1FD9944},
-    {"rle4_a1r5g5b5_padded", Layout::Rle4, 900, 700, kRleExtras, kA1R5G5B5, 0, 0, 2,
+    {"rle4_a1r5g5b5_padded", Layout::Rle4, 900, 700, RleExtras, A1R5G5B5, 0, 0, 2,
      0x2DC21CBE72F0BA78},
-    {"rle4_x1r5g5b5_grown", Layout::Rle4, 900, 500, kRuns, kX1R5G5B5, kPow2, 0, 0,
+    {"rle4_x1r5g5b5_grown", Layout::Rle4, 900, 500, Runs, X1R5G5B5, Pow2, 0, 0,
      0xCF1690E091A59572},
 };
 
@@ -118,7 +118,7 @@ TEST_P(TextureSweep, EveryTexelIsAsRecorded) {
     EXPECT_THAT(LogLines(), testing::IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadFromFile, TextureSweep, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(LoadFromFile, TextureSweep, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<SweepCase>& info) {
                              return std::string(info.param.name);
                          });

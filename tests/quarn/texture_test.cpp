@@ -279,7 +279,7 @@ TEST_F(EngineTest, TheLargestImageIsNotRefusedForItsFileSize) {
     largest.width = 4096;
     largest.height = 4096;
     largest.bitsPerPixel = 32;
-    largest.pixelData.assign(size_t{quarn::kMaxImagePixels} * 4, 0);
+    largest.pixelData.assign(size_t{quarn::MaxImagePixels} * 4, 0);
     ASSERT_TRUE(InitDevice(window));
     const std::string path = files.Write("largest.bmp", bmptest::WriteBmp(largest));
 
@@ -343,7 +343,7 @@ TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
     const std::string folder = files.Path() + "/folder.bmp";
     std::filesystem::create_directory(folder);
     const std::string huge = files.Write("huge.bmp", bmptest::PictureFile(1, {0xFF000000}));
-    std::filesystem::resize_file(huge, uintmax_t{quarn::kMaxImagePixels} * 8);
+    std::filesystem::resize_file(huge, uintmax_t{quarn::MaxImagePixels} * 8);
 
     EXPECT_EQ(textures.LoadFromFile(missing.c_str()), Invalid);
     EXPECT_EQ(textures.LoadFromFile(text.c_str()), Invalid);

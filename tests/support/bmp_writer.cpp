@@ -6,11 +6,11 @@
 namespace bmptest {
 namespace {
 
-constexpr uint32_t kLcsSrgb = 0x73524742; // 'sRGB'
-constexpr uint32_t kLcsGmImages = 4;      // rendering intent: perceptual
-constexpr int32_t kPixelsPerMetre = 2835; // 72 dpi
-constexpr size_t kFileSizeField = 2;
-constexpr size_t kPixelOffsetField = 10;
+constexpr uint32_t LcsSrgb = 0x73524742; // 'sRGB'
+constexpr uint32_t LcsGmImages = 4;      // rendering intent: perceptual
+constexpr int32_t PixelsPerMetre = 2835; // 72 dpi
+constexpr size_t FileSizeField = 2;
+constexpr size_t PixelOffsetField = 10;
 
 class ByteSink {
 public:
@@ -45,22 +45,22 @@ void WriteInfoHeader(const BmpFile& file, ByteSink& out) {
     out.Put16(file.bitsPerPixel);
     out.Put32(file.compression);
     out.Put32(static_cast<uint32_t>(file.pixelData.size()));
-    out.Put32(kPixelsPerMetre);
-    out.Put32(kPixelsPerMetre);
+    out.Put32(PixelsPerMetre);
+    out.Put32(PixelsPerMetre);
     out.Put32(file.colorsUsed.value_or(static_cast<uint32_t>(file.palette.size())));
     out.Put32(0); // colours important: all
     if (file.headerSize >= 108) {
         for (uint32_t mask : file.masks) {
             out.Put32(mask);
         }
-        out.Put32(kLcsSrgb);
+        out.Put32(LcsSrgb);
         out.PutZeros(36 + 12); // end points and gamma, unused with sRGB
     }
     if (file.headerSize >= 124) {
-        out.Put32(kLcsGmImages);
+        out.Put32(LcsGmImages);
         out.PutZeros(12); // no profile; reserved
     }
-    if (file.headerSize == 40 && file.compression == kBiBitfields) {
+    if (file.headerSize == 40 && file.compression == BiBitfields) {
         for (size_t i = 0; i < 3; ++i) {
             out.Put32(file.masks[i]);
         }
@@ -94,8 +94,8 @@ std::vector<uint8_t> WriteBmp(const BmpFile& file) {
     }
     const auto dataOffset = static_cast<uint32_t>(bytes.size());
     bytes.insert(bytes.end(), file.pixelData.begin(), file.pixelData.end());
-    Store32(bytes, kFileSizeField, static_cast<uint32_t>(bytes.size()));
-    Store32(bytes, kPixelOffsetField, file.pixelOffset.value_or(dataOffset));
+    Store32(bytes, FileSizeField, static_cast<uint32_t>(bytes.size()));
+    Store32(bytes, PixelOffsetField, file.pixelOffset.value_or(dataOffset));
     return bytes;
 }
 
@@ -122,7 +122,7 @@ std::vector<uint8_t> PackRows(uint32_t width, uint32_t bitsPerPixel, bool topDow
 }
 
 uint32_t PackColour(uint32_t argb, const Masks& masks) {
-    static constexpr uint32_t kChannelShift[4] = {16, 8, 0, 24};
+    static constexpr uint32_t ChannelShift[4] = {16, 8, 0, 24};
     uint32_t packed = 0;
     for (size_t i = 0; i < masks.size(); ++i) {
         if (masks[i] == 0) {
@@ -130,7 +130,7 @@ uint32_t PackColour(uint32_t argb, const Masks& masks) {
         }
         const uint32_t shift = static_cast<uint32_t>(std::countr_zero(masks[i]));
         const uint64_t maxValue = masks[i] >> shift;
-        const uint64_t channel = argb >> kChannelShift[i] & 0xFF;
+        const uint64_t channel = argb >> ChannelShift[i] & 0xFF;
         packed |= static_cast<uint32_t>((channel * maxValue + 127) / 255) << shift;
     }
     return packed;

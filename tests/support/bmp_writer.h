@@ -9,17 +9,17 @@
 
 namespace bmptest {
 
-inline constexpr uint32_t kBiRgb = 0;
-inline constexpr uint32_t kBiRle8 = 1;
-inline constexpr uint32_t kBiRle4 = 2;
-inline constexpr uint32_t kBiBitfields = 3;
+inline constexpr uint32_t BiRgb = 0;
+inline constexpr uint32_t BiRle8 = 1;
+inline constexpr uint32_t BiRle4 = 2;
+inline constexpr uint32_t BiBitfields = 3;
 
 // Red, green, blue and alpha masks.
 using Masks = std::array<uint32_t, 4>;
-inline constexpr Masks kMasks555 = {0x7C00, 0x03E0, 0x001F, 0};
-inline constexpr Masks kMasks565 = {0xF800, 0x07E0, 0x001F, 0};
-inline constexpr Masks kMasks888 = {0xFF0000, 0x00FF00, 0x0000FF, 0};
-inline constexpr Masks kMasks8888 = {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
+inline constexpr Masks Masks555 = {0x7C00, 0x03E0, 0x001F, 0};
+inline constexpr Masks Masks565 = {0xF800, 0x07E0, 0x001F, 0};
+inline constexpr Masks Masks888 = {0xFF0000, 0x00FF00, 0x0000FF, 0};
+inline constexpr Masks Masks8888 = {0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
 
 struct BmpFile {
     // 12 writes the OS/2 core layout (16-bit sizes, 3-byte palette entries); any other
@@ -29,7 +29,7 @@ struct BmpFile {
     int32_t height = 0; // negative: rows stored top-down
     uint16_t planes = 1;
     uint16_t bitsPerPixel = 24;
-    uint32_t compression = kBiRgb;
+    uint32_t compression = BiRgb;
     std::vector<uint32_t> palette;      // 0xRRGGBB, written as B, G, R (and 0 unless core)
     std::optional<uint32_t> colorsUsed; // by default the palette's length
     // Written after a 40-byte header (red, green, blue) when the compression is bitfields,

@@ -132,13 +132,13 @@ BmpFile SampleFile(Layout layout, uint32_t width, uint32_t height, bool topDown,
         rows(32);
         break;
     case Layout::Xrgb32:
-        file.compression = kBiBitfields;
-        file.masks = kMasks888;
+        file.compression = BiBitfields;
+        file.masks = Masks888;
         rows(32);
         break;
     case Layout::Rgb565:
-        file.compression = kBiBitfields;
-        file.masks = kMasks565;
+        file.compression = BiBitfields;
+        file.masks = Masks565;
         rows(16);
         break;
     case Layout::Rgb555:
@@ -146,7 +146,7 @@ BmpFile SampleFile(Layout layout, uint32_t width, uint32_t height, bool topDown,
         break;
     case Layout::Argb4444:
         file.headerSize = 108;
-        file.compression = kBiBitfields;
+        file.compression = BiBitfields;
         file.masks = {0x0F00, 0x00F0, 0x000F, 0xF000};
         rows(16);
         break;
@@ -163,7 +163,7 @@ BmpFile SampleFile(Layout layout, uint32_t width, uint32_t height, bool topDown,
     case Layout::Rle4: {
         const bool fourBit = layout == Layout::Rle4;
         file.bitsPerPixel = fourBit ? 4 : 8;
-        file.compression = fourBit ? kBiRle4 : kBiRle8;
+        file.compression = fourBit ? BiRle4 : BiRle8;
         file.palette = SamplePalette(1u << file.bitsPerPixel, seed);
         file.pixelData = SampleRleStream(width, height, fourBit, seed, extras);
         break;

@@ -32,7 +32,7 @@ struct LayoutName {
     const char* name;
 };
 // Every layout with a short name for benchmarks and test cases ("bgr24", "rle4").
-inline constexpr LayoutName kLayouts[] = {
+inline constexpr LayoutName Layouts[] = {
     {Layout::Bgr24, "bgr24"},       {Layout::Bgra32, "bgra32"},
     {Layout::Xrgb32, "xrgb32"},     {Layout::Rgb565, "rgb565"},
     {Layout::Rgb555, "rgb555"},     {Layout::Argb4444, "argb4444"},

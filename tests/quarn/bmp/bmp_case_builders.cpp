@@ -5,23 +5,23 @@
 
 namespace bmptest {
 
-const std::vector<uint32_t> kPicture = {
-    kRed,  kGreen, kBlue,    kYellow, kMagenta, //
-    kCyan, kWhite, kBlack,   kRed,    kGreen,   //
-    kBlue, kBlue,  kMagenta, kCyan,   kWhite,   //
+const std::vector<uint32_t> Picture = {
+    Red,  Green, Blue,    Yellow, Magenta, //
+    Cyan, White, Black,   Red,    Green,   //
+    Blue, Blue,  Magenta, Cyan,   White,   //
 };
-const std::vector<uint32_t> kPalette = {kWhite, kBlue,  kBlack,   kRed,
-                                        kCyan,  kGreen, kMagenta, kYellow};
-const std::vector<uint32_t> kTwoColourPicture = {
-    kRed,  kCyan, kCyan, kRed,  kRed,  //
-    kCyan, kRed,  kCyan, kCyan, kRed,  //
-    kCyan, kCyan, kRed,  kCyan, kCyan, //
+const std::vector<uint32_t> Palette = {White, Blue,  Black,   Red,
+                                        Cyan,  Green, Magenta, Yellow};
+const std::vector<uint32_t> TwoColourPicture = {
+    Red,  Cyan, Cyan, Red,  Red,  //
+    Cyan, Red,  Cyan, Cyan, Red,  //
+    Cyan, Cyan, Red,  Cyan, Cyan, //
 };
-const std::vector<uint32_t> kTwoColourPalette = {kCyan, kRed};
+const std::vector<uint32_t> TwoColourPalette = {Cyan, Red};
 
 namespace {
 
-constexpr uint32_t kUnusedGrey = 0xFF808080;
+constexpr uint32_t UnusedGrey = 0xFF808080;
 
 std::vector<uint32_t> IndicesOf(const std::vector<uint32_t>& picture,
                                 const std::vector<uint32_t>& palette) {
@@ -50,23 +50,23 @@ std::vector<uint32_t> WithAlpha(const std::vector<uint32_t>& picture,
 }
 
 std::vector<uint32_t> ExpectedPalettePicture(uint16_t bits) {
-    return bits == 1 ? kTwoColourPicture : kPicture;
+    return bits == 1 ? TwoColourPicture : Picture;
 }
 
 BmpFile PalettePicture(uint32_t headerSize, uint16_t bits, bool topDown, bool fullPalette) {
-    std::vector<uint32_t> palette = bits == 1 ? kTwoColourPalette : kPalette;
+    std::vector<uint32_t> palette = bits == 1 ? TwoColourPalette : Palette;
     BmpFile file;
     if (fullPalette) {
-        palette.resize(size_t{1} << bits, kUnusedGrey);
+        palette.resize(size_t{1} << bits, UnusedGrey);
         file.colorsUsed = 0;
     }
     const std::vector<uint32_t> picture = ExpectedPalettePicture(bits);
     file.headerSize = headerSize;
-    file.width = kPictureWidth;
-    file.height = StoredHeight(picture.size(), kPictureWidth, topDown);
+    file.width = PictureWidth;
+    file.height = StoredHeight(picture.size(), PictureWidth, topDown);
     file.bitsPerPixel = bits;
     file.palette = palette;
-    file.pixelData = PackRows(kPictureWidth, bits, topDown, IndicesOf(picture, palette));
+    file.pixelData = PackRows(PictureWidth, bits, topDown, IndicesOf(picture, palette));
     return file;
 }
 
@@ -76,7 +76,7 @@ BmpFile MaskedPicture(uint32_t headerSize, uint16_t bits, uint32_t compression,
     for (uint32_t colour : picture) {
         values.push_back(PackColour(colour, masks));
     }
-    return RawPixels(headerSize, bits, compression, masks, kPictureWidth, values, topDown);
+    return RawPixels(headerSize, bits, compression, masks, PictureWidth, values, topDown);
 }
 
 BmpFile RawPixels(uint32_t headerSize, uint16_t bits, uint32_t compression, const Masks& masks,
@@ -97,9 +97,9 @@ BmpFile RleFile(uint32_t compression, int32_t width, int32_t height,
     BmpFile file;
     file.width = width;
     file.height = height;
-    file.bitsPerPixel = compression == kBiRle8 ? 8 : 4;
+    file.bitsPerPixel = compression == BiRle8 ? 8 : 4;
     file.compression = compression;
-    file.palette = kPalette;
+    file.palette = Palette;
     file.pixelData = std::move(stream);
     return file;
 }

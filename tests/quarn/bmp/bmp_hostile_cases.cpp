@@ -20,11 +20,11 @@ std::vector<uint8_t> Prefix(std::vector<uint8_t> bytes, size_t size) {
 }
 
 BmpFile Picture24() {
-    return MaskedPicture(40, 24, kBiRgb, kMasks888, false);
+    return MaskedPicture(40, 24, BiRgb, Masks888, false);
 }
 
 BmpFile Bitfields(uint32_t headerSize, uint16_t bits, const Masks& masks) {
-    return MaskedPicture(headerSize, bits, kBiBitfields, masks, false);
+    return MaskedPicture(headerSize, bits, BiBitfields, masks, false);
 }
 
 void AddShortAndForeignFiles(std::vector<BmpCase>& cases) {
@@ -39,7 +39,7 @@ void AddShortAndForeignFiles(std::vector<BmpCase>& cases) {
                             "40-byte info header runs past the end of the 30-byte file"));
     cases.push_back(
         Refused("v5_header_longer_than_file",
-                Prefix(WriteBmp(MaskedPicture(124, 24, kBiRgb, kMasks888, false)), 100),
+                Prefix(WriteBmp(MaskedPicture(124, 24, BiRgb, Masks888, false)), 100),
                 "124-byte info header runs past the end"));
     for (uint32_t size : {0u, 16u, 52u, 56u, 64u, 0xFFFFFFFFu}) {
         cases.push_back(Refused("header_size_" + std::to_string(size),
@@ -57,7 +57,7 @@ void AddImpossibleSizes(std::vector<BmpCase>& cases) {
         int32_t height;
         const char* reasonKeyword;
     };
-    static constexpr SizeCase kSizes[] = {
+    static constexpr SizeCase Sizes[] = {
         {"width_zero", 0, 3, "width 0 is not positive"},
         {"width_negative", -5, 3, "width -5 is not positive"},
         {"width_int32_min", INT32_MIN, 3, "width -2147483648 is not positive"},
@@ -74,7 +74,7 @@ void AddImpossibleSizes(std::vector<BmpCase>& cases) {
         {"pixels_above_limit", 8192, 2049, "larger than the limit of 16777216 pixels"},
         {"top_down_pixels_above_limit", 4097, -4096, "larger than the limit of 16777216"},
     };
-    for (const SizeCase& size : kSizes) {
+    for (const SizeCase& size : Sizes) {
         cases.push_back(Refused(size.name,
                                 Changed(Picture24(),
                                         [&](BmpFile& f) {
@@ -84,11 +84,11 @@ void AddImpossibleSizes(std::vector<BmpCase>& cases) {
                                 size.reasonKeyword));
     }
     cases.push_back(Refused("core_width_65535",
-                            Changed(MaskedPicture(12, 24, kBiRgb, kMasks888, false),
+                            Changed(MaskedPicture(12, 24, BiRgb, Masks888, false),
                                     [](BmpFile& f) { f.width = 65535; }),
                             "65535 x 3 image is larger than the side limit"));
     cases.push_back(Refused("core_height_zero",
-                            Changed(MaskedPicture(12, 24, kBiRgb, kMasks888, false),
+                            Changed(MaskedPicture(12, 24, BiRgb, Masks888, false),
                                     [](BmpFile& f) { f.height = 0; }),
                             "height is zero"));
 }
@@ -107,7 +107,7 @@ void AddUnreadableFormats(std::vector<BmpCase>& cases) {
     }
     for (uint16_t bits : {16, 32}) {
         cases.push_back(Refused("core_bit_depth_" + std::to_string(bits),
-                                Changed(MaskedPicture(12, 24, kBiRgb, kMasks888, false),
+                                Changed(MaskedPicture(12, 24, BiRgb, Masks888, false),
                                         [&](BmpFile& f) { f.bitsPerPixel = bits; }),
                                 "unsupported bit depth " + std::to_string(bits) +
                                     " with a 12-byte info header"));
@@ -121,21 +121,21 @@ void AddUnreadableFormats(std::vector<BmpCase>& cases) {
     }
     cases.push_back(Refused(
         "rle8_at_4_bits",
-        Changed(RleFile(kBiRle8, 2, 1, {0x00, 0x01}), [](BmpFile& f) { f.bitsPerPixel = 4; }),
+        Changed(RleFile(BiRle8, 2, 1, {0x00, 0x01}), [](BmpFile& f) { f.bitsPerPixel = 4; }),
         "RLE8 compression needs 8 bits per pixel, not 4"));
     cases.push_back(Refused(
         "rle4_at_8_bits",
-        Changed(RleFile(kBiRle4, 2, 1, {0x00, 0x01}), [](BmpFile& f) { f.bitsPerPixel = 8; }),
+        Changed(RleFile(BiRle4, 2, 1, {0x00, 0x01}), [](BmpFile& f) { f.bitsPerPixel = 8; }),
         "RLE4 compression needs 4 bits per pixel, not 8"));
-    cases.push_back(Refused("rle8_top_down", RleFile(kBiRle8, 2, -1, {0x02, 0x03, 0x00, 0x01}),
+    cases.push_back(Refused("rle8_top_down", RleFile(BiRle8, 2, -1, {0x02, 0x03, 0x00, 0x01}),
                             "RLE-compressed rows cannot be top-down"));
     cases.push_back(Refused("bitfields_at_8_bits",
                             Changed(PalettePicture(40, 8, false, false),
-                                    [](BmpFile& f) { f.compression = kBiBitfields; }),
+                                    [](BmpFile& f) { f.compression = BiBitfields; }),
                             "bitfields compression needs 16 or 32 bits per pixel, not 8"));
     cases.push_back(
         Refused("bitfields_at_24_bits",
-                Changed(Picture24(), [](BmpFile& f) { f.compression = kBiBitfields; }),
+                Changed(Picture24(), [](BmpFile& f) { f.compression = BiBitfields; }),
                 "bitfields compression needs 16 or 32 bits per pixel, not 24"));
 }
 
@@ -147,7 +147,7 @@ void AddBrokenMasks(std::vector<BmpCase>& cases) {
         Masks masks;
         const char* reasonKeyword;
     };
-    static const MaskCase kMaskCases[] = {
+    static const MaskCase MaskCases[] = {
         {"bitfields_red_mask_zero", 40, 16, {0, 0x07E0, 0x001F, 0}, "red mask is zero"},
         {"bitfields_blue_mask_zero", 40, 16, {0xF800, 0x07E0, 0, 0}, "blue mask is zero"},
         {"bitfields_all_masks_zero", 40, 32, {0, 0, 0, 0}, "red mask is zero"},
@@ -178,12 +178,12 @@ void AddBrokenMasks(std::vector<BmpCase>& cases) {
          {0x7C00, 0x03E0, 0x001F, 0x18000},
          "alpha mask 0x00018000 does not fit in 16 bits"},
     };
-    for (const MaskCase& c : kMaskCases) {
+    for (const MaskCase& c : MaskCases) {
         cases.push_back(
             Refused(c.name, Bitfields(c.headerSize, c.bits, c.masks), c.reasonKeyword));
     }
     cases.push_back(Refused("bitfields_masks_past_end",
-                            Prefix(WriteBmp(Bitfields(40, 16, kMasks565)), 14 + 40 + 6),
+                            Prefix(WriteBmp(Bitfields(40, 16, Masks565)), 14 + 40 + 6),
                             "bitfields masks run past the end of the 60-byte file"));
 }
 
@@ -213,10 +213,10 @@ void AddBrokenPalettes(std::vector<BmpCase>& cases) {
     cases.push_back(Loads("colour_table_ignored_above_8_bits",
                           Changed(Picture24(),
                                   [](BmpFile& f) {
-                                      f.palette = {kRed, kBlue};
+                                      f.palette = {Red, Blue};
                                       f.colorsUsed = 300;
                                   }),
-                          kPictureWidth, kPicture));
+                          PictureWidth, Picture));
 }
 
 void AddBrokenOffsets(std::vector<BmpCase>& cases) {
@@ -227,7 +227,7 @@ void AddBrokenOffsets(std::vector<BmpCase>& cases) {
         uint32_t offset;
         std::string reasonKeyword;
     };
-    const OffsetCase kOffsets[] = {
+    const OffsetCase Offsets[] = {
         {"pixel_offset_past_end", Picture24(), fileSize + 1000,
          "pixel data offset " + std::to_string(fileSize + 1000) +
              " is at or past the end of the " + std::to_string(fileSize) + "-byte file"},
@@ -237,10 +237,10 @@ void AddBrokenOffsets(std::vector<BmpCase>& cases) {
          "pixel data offset 10 is inside the headers, which end at 54"},
         {"pixel_offset_inside_palette", PalettePicture(40, 4, false, false), 54 + 16,
          "pixel data offset 70 is inside the headers, which end at 86"},
-        {"pixel_offset_inside_bitfields_masks", Bitfields(40, 16, kMasks565), 58,
+        {"pixel_offset_inside_bitfields_masks", Bitfields(40, 16, Masks565), 58,
          "pixel data offset 58 is inside the headers, which end at 66"},
     };
-    for (const OffsetCase& c : kOffsets) {
+    for (const OffsetCase& c : Offsets) {
         cases.push_back(Refused(c.name,
                                 Changed(c.file, [&](BmpFile& f) { f.pixelOffset = c.offset; }),
                                 c.reasonKeyword));
@@ -251,7 +251,7 @@ void AddBrokenOffsets(std::vector<BmpCase>& cases) {
 void AddCutPixelData(std::vector<BmpCase>& cases) {
     const std::vector<uint8_t> picture = WriteBmp(Picture24());
     const std::vector<uint8_t> topDown =
-        WriteBmp(MaskedPicture(40, 24, kBiRgb, kMasks888, true));
+        WriteBmp(MaskedPicture(40, 24, BiRgb, Masks888, true));
     cases.push_back(Refused("pixel_data_cut_off_mid_row", Prefix(picture, picture.size() - 21),
                             "pixel data is cut off: 5 x 3 pixels of 24 bits need 47 bytes from "
                             "offset 54, the file has 27"));
@@ -260,56 +260,56 @@ void AddCutPixelData(std::vector<BmpCase>& cases) {
     cases.push_back(Refused("pixel_data_cut_in_last_pixel", Prefix(picture, picture.size() - 2),
                             "pixel data is cut off"));
     cases.push_back(Loads("last_row_without_padding", Prefix(picture, picture.size() - 1),
-                          kPictureWidth, kPicture));
+                          PictureWidth, Picture));
 }
 
-// Broken RLE streams in a 4 x 2 image (rows bottom-up; kPalette: red 3, green 5, blue 1,
+// Broken RLE streams in a 4 x 2 image (rows bottom-up; Palette: red 3, green 5, blue 1,
 // black 2): what leaves the image is clipped, what the stream does not reach stays clear.
 void AddBrokenRleStreams(std::vector<BmpCase>& cases) {
     cases.push_back(
         Loads("rle8_run_past_row_end",
-              RleFile(kBiRle8, 4, 2, {0x06, 0x03, 0x00, 0x00, 0x01, 0x05, 0x00, 0x01}), 4,
-              {kGreen, kClear, kClear, kClear, kRed, kRed, kRed, kRed}));
+              RleFile(BiRle8, 4, 2, {0x06, 0x03, 0x00, 0x00, 0x01, 0x05, 0x00, 0x01}), 4,
+              {Green, Clear, Clear, Clear, Red, Red, Red, Red}));
     cases.push_back(Loads("rle8_absolute_run_past_row_end",
-                          RleFile(kBiRle8, 4, 2,
+                          RleFile(BiRle8, 4, 2,
                                   {0x00, 0x05, 0x03, 0x03, 0x03, 0x03, 0x03, 0x00, 0x00, 0x00,
                                    0x01, 0x05, 0x00, 0x01}),
-                          4, {kGreen, kClear, kClear, kClear, kRed, kRed, kRed, kRed}));
+                          4, {Green, Clear, Clear, Clear, Red, Red, Red, Red}));
     cases.push_back(Loads("rle8_delta_past_right_edge",
-                          RleFile(kBiRle8, 4, 2,
+                          RleFile(BiRle8, 4, 2,
                                   {0x01, 0x03, 0x00, 0x02, 0xFF, 0x00, 0x01, 0x05, 0x00, 0x00,
                                    0x01, 0x05, 0x00, 0x01}),
-                          4, {kGreen, kClear, kClear, kClear, kRed, kClear, kClear, kClear}));
+                          4, {Green, Clear, Clear, Clear, Red, Clear, Clear, Clear}));
     cases.push_back(Loads(
         "rle8_delta_past_top",
-        RleFile(kBiRle8, 4, 2, {0x01, 0x03, 0x00, 0x02, 0x00, 0xFF, 0x01, 0x05, 0x00, 0x01}), 4,
-        {kClear, kClear, kClear, kClear, kRed, kClear, kClear, kClear}));
+        RleFile(BiRle8, 4, 2, {0x01, 0x03, 0x00, 0x02, 0x00, 0xFF, 0x01, 0x05, 0x00, 0x01}), 4,
+        {Clear, Clear, Clear, Clear, Red, Clear, Clear, Clear}));
     cases.push_back(Loads(
         "rle8_end_of_line_past_top",
-        RleFile(kBiRle8, 4, 2, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x03, 0x00, 0x01}), 4,
-        {kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear}));
+        RleFile(BiRle8, 4, 2, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x03, 0x00, 0x01}), 4,
+        {Clear, Clear, Clear, Clear, Clear, Clear, Clear, Clear}));
     cases.push_back(Loads("rle8_no_end_marker",
-                          RleFile(kBiRle8, 4, 2, {0x04, 0x03, 0x00, 0x00, 0x02, 0x05}), 4,
-                          {kGreen, kGreen, kClear, kClear, kRed, kRed, kRed, kRed}));
+                          RleFile(BiRle8, 4, 2, {0x04, 0x03, 0x00, 0x00, 0x02, 0x05}), 4,
+                          {Green, Green, Clear, Clear, Red, Red, Red, Red}));
     cases.push_back(Loads("rle8_absolute_run_cut_off",
-                          RleFile(kBiRle8, 4, 2, {0x00, 0x05, 0x03, 0x05}), 4,
-                          {kClear, kClear, kClear, kClear, kRed, kGreen, kClear, kClear}));
+                          RleFile(BiRle8, 4, 2, {0x00, 0x05, 0x03, 0x05}), 4,
+                          {Clear, Clear, Clear, Clear, Red, Green, Clear, Clear}));
     cases.push_back(Loads("rle8_delta_cut_off",
-                          RleFile(kBiRle8, 4, 2, {0x01, 0x03, 0x00, 0x02, 0x01}), 4,
-                          {kClear, kClear, kClear, kClear, kRed, kClear, kClear, kClear}));
-    cases.push_back(Loads("rle8_escape_cut_off", RleFile(kBiRle8, 4, 2, {0x01, 0x03, 0x00}), 4,
-                          {kClear, kClear, kClear, kClear, kRed, kClear, kClear, kClear}));
+                          RleFile(BiRle8, 4, 2, {0x01, 0x03, 0x00, 0x02, 0x01}), 4,
+                          {Clear, Clear, Clear, Clear, Red, Clear, Clear, Clear}));
+    cases.push_back(Loads("rle8_escape_cut_off", RleFile(BiRle8, 4, 2, {0x01, 0x03, 0x00}), 4,
+                          {Clear, Clear, Clear, Clear, Red, Clear, Clear, Clear}));
     cases.push_back(Loads("rle4_run_past_row_end",
-                          RleFile(kBiRle4, 3, 1, {0x05, 0x12, 0x00, 0x01}), 3,
-                          {kBlue, kBlack, kBlue}));
+                          RleFile(BiRle4, 3, 1, {0x05, 0x12, 0x00, 0x01}), 3,
+                          {Blue, Black, Blue}));
     cases.push_back(Loads("rle4_absolute_run_cut_off",
-                          RleFile(kBiRle4, 4, 1, {0x00, 0x04, 0x35}), 4,
-                          {kRed, kGreen, kClear, kClear}));
+                          RleFile(BiRle4, 4, 1, {0x00, 0x04, 0x35}), 4,
+                          {Red, Green, Clear, Clear}));
 }
 
 // An alpha channel that is zero everywhere carries no alpha: the image is opaque.
 void AddUnusedAlpha(std::vector<BmpCase>& cases) {
-    const std::vector<uint32_t> noAlpha = WithAlpha(kPicture, std::vector<uint32_t>(15, 0));
+    const std::vector<uint32_t> noAlpha = WithAlpha(Picture, std::vector<uint32_t>(15, 0));
     const Masks masks1555 = {0x7C00, 0x03E0, 0x001F, 0x8000};
     struct AlphaCase {
         const char* name;
@@ -318,15 +318,15 @@ void AddUnusedAlpha(std::vector<BmpCase>& cases) {
         uint32_t compression;
         const Masks& masks;
     };
-    const AlphaCase kAlphaCases[] = {
-        {"alpha_all_zero_32bit", 40, 32, kBiRgb, kMasks8888},
-        {"alpha_all_zero_v5_bitfields", 124, 32, kBiBitfields, kMasks8888},
-        {"alpha_all_zero_v5_1555", 124, 16, kBiBitfields, masks1555},
+    const AlphaCase AlphaCases[] = {
+        {"alpha_all_zero_32bit", 40, 32, BiRgb, Masks8888},
+        {"alpha_all_zero_v5_bitfields", 124, 32, BiBitfields, Masks8888},
+        {"alpha_all_zero_v5_1555", 124, 16, BiBitfields, masks1555},
     };
-    for (const AlphaCase& c : kAlphaCases) {
+    for (const AlphaCase& c : AlphaCases) {
         cases.push_back(Loads(
             c.name, MaskedPicture(c.headerSize, c.bits, c.compression, c.masks, false, noAlpha),
-            kPictureWidth, kPicture));
+            PictureWidth, Picture));
     }
 }
 

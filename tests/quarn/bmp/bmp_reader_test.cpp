@@ -118,7 +118,7 @@ std::vector<uint8_t> BlankFile(int32_t width, int32_t height, uint32_t compressi
     file.height = height;
     file.compression = compression;
     file.palette = {0x123456, 0xABCDEF};
-    if (compression == bmptest::kBiRle8) {
+    if (compression == bmptest::BiRle8) {
         file.bitsPerPixel = 8;
         file.pixelData = {0x00, 0x01};
     } else {
@@ -130,22 +130,22 @@ std::vector<uint8_t> BlankFile(int32_t width, int32_t height, uint32_t compressi
 }
 
 TEST(BmpSizeLimits, LargestImagesLoadAndOnePixelMoreIsRefused) {
-    static_assert(quarn::kMaxImageSide == 8192 && quarn::kMaxImagePixels == 4096 * 4096);
-    constexpr uint32_t kRows = bmptest::kBiRgb;
-    constexpr uint32_t kRle = bmptest::kBiRle8;
+    static_assert(quarn::MaxImageSide == 8192 && quarn::MaxImagePixels == 4096 * 4096);
+    constexpr uint32_t Rows = bmptest::BiRgb;
+    constexpr uint32_t Rle = bmptest::BiRle8;
     struct LimitCase {
         int32_t width;
         int32_t height;
         uint32_t compression;
         bool loads;
     };
-    static constexpr LimitCase kCases[] = {
-        {8192, 1, kRows, true},    {8193, 1, kRows, false},   {1, 8192, kRows, true},
-        {1, 8193, kRows, false},   {1, -8192, kRows, true},   {1, -8193, kRows, false},
-        {4096, 4096, kRle, true},  {4097, 4096, kRle, false}, {8192, 2048, kRle, true},
-        {8192, 2049, kRle, false}, {2048, 8192, kRle, true},  {2049, -8192, kRows, false},
+    static constexpr LimitCase Cases[] = {
+        {8192, 1, Rows, true},    {8193, 1, Rows, false},   {1, 8192, Rows, true},
+        {1, 8193, Rows, false},   {1, -8192, Rows, true},   {1, -8193, Rows, false},
+        {4096, 4096, Rle, true},  {4097, 4096, Rle, false}, {8192, 2048, Rle, true},
+        {8192, 2049, Rle, false}, {2048, 8192, Rle, true},  {2049, -8192, Rows, false},
     };
-    for (const LimitCase& c : kCases) {
+    for (const LimitCase& c : Cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         quarn::Image image;
         std::string reason;
@@ -153,7 +153,7 @@ TEST(BmpSizeLimits, LargestImagesLoadAndOnePixelMoreIsRefused) {
             quarn::DecodeBmp(BlankFile(c.width, c.height, c.compression), image, reason);
         ASSERT_EQ(loaded, c.loads) << reason;
         if (loaded) {
-            const uint32_t blank = c.compression == kRle ? 0x00000000 : 0xFF123456;
+            const uint32_t blank = c.compression == Rle ? 0x00000000 : 0xFF123456;
             EXPECT_EQ(image.width, static_cast<uint32_t>(c.width));
             EXPECT_EQ(image.height, static_cast<uint32_t>(std::abs(c.height)));
             EXPECT_EQ(image.pixels.front(), blank);
@@ -182,17 +182,17 @@ TEST(BmpAllocation, ClaimsOfLargeImagesAreRefusedBeforeAllocatingForThem) {
         std::vector<uint8_t> file;
         bool loads;
     };
-    const AllocationCase kCases[] = {
-        {"largest image, pixel data cut off", claim(4096, 4096, 32, bmptest::kBiRgb), false},
-        {"tallest top-down image, cut off", claim(2048, -8192, 24, bmptest::kBiRgb), false},
-        {"above the pixel limit", claim(8192, 8192, 32, bmptest::kBiRgb), false},
-        {"above the side limit", claim(65536, 1, 32, bmptest::kBiRgb), false},
+    const AllocationCase Cases[] = {
+        {"largest image, pixel data cut off", claim(4096, 4096, 32, bmptest::BiRgb), false},
+        {"tallest top-down image, cut off", claim(2048, -8192, 24, bmptest::BiRgb), false},
+        {"above the pixel limit", claim(8192, 8192, 32, bmptest::BiRgb), false},
+        {"above the side limit", claim(65536, 1, 32, bmptest::BiRgb), false},
         // The probe sees the image allocation where the header is sound: an RLE stream that
         // ends at once describes a whole, clear image.
-        {"largest RLE8 image, empty stream", claim(4096, 4096, 8, bmptest::kBiRle8), true},
+        {"largest RLE8 image, empty stream", claim(4096, 4096, 8, bmptest::BiRle8), true},
     };
-    constexpr size_t kImageBytes = size_t{quarn::kMaxImagePixels} * 4;
-    for (const AllocationCase& c : kCases) {
+    constexpr size_t ImageBytes = size_t{quarn::MaxImagePixels} * 4;
+    for (const AllocationCase& c : Cases) {
         SCOPED_TRACE(c.name);
         quarn::Image image;
         std::string reason;
@@ -202,7 +202,7 @@ TEST(BmpAllocation, ClaimsOfLargeImagesAreRefusedBeforeAllocatingForThem) {
         const size_t largest = heap_watcher::LargestAllocation();
         ASSERT_EQ(loaded, c.loads) << reason;
         if (loaded) {
-            EXPECT_GE(largest, kImageBytes);
+            EXPECT_GE(largest, ImageBytes);
         } else {
             EXPECT_LT(largest, size_t{4096});
         }

@@ -22,7 +22,7 @@ struct Size {
 };
 // Widths that end a row on every bit and byte of a 4-byte word at each depth, heights of
 // one row up to a few, and one image whose rows and RLE stream fill many pieces.
-constexpr Size kSizes[] = {{1, 1},  {2, 3},  {3, 2},   {4, 4},   {5, 3},   {7, 2},
+constexpr Size Sizes[] = {{1, 1},  {2, 3},  {3, 2},   {4, 4},   {5, 3},   {7, 2},
                            {8, 5},  {9, 3},  {13, 4},  {16, 2},  {17, 3},  {31, 2},
                            {33, 5}, {64, 4}, {100, 3}, {257, 2}, {600, 30}};
 
@@ -37,7 +37,7 @@ struct Variant {
 std::function<void(BmpFile&)> Bitfields(uint32_t headerSize, bmptest::Masks masks) {
     return [=](BmpFile& file) {
         file.headerSize = headerSize;
-        file.compression = bmptest::kBiBitfields;
+        file.compression = bmptest::BiBitfields;
         file.masks = masks;
     };
 }
@@ -58,14 +58,14 @@ std::function<void(BmpFile&)> Core() {
     return [](BmpFile& file) { file.headerSize = 12; };
 }
 
-const Variant kVariants[] = {
+const Variant Variants[] = {
     {"bgr24", Layout::Bgr24, {}, {}, 0x79A57503AE4F96C7},
     {"bgr24_core", Layout::Bgr24, Core(), {}, 0x79A57503AE4F96C7},
     {"bgra32", Layout::Bgra32, {}, {}, 0xC35D84D6C8EEE9EC},
     {"bgra32_alpha_unused", Layout::Bgra32, NoAlpha(4, 0x00), {}, 0x79A57503AE4F96C7},
     {"bgra32_v5_bitfields",
      Layout::Bgra32,
-     Bitfields(124, bmptest::kMasks8888),
+     Bitfields(124, bmptest::Masks8888),
      {},
      0xC35D84D6C8EEE9EC},
     {"xrgb32", Layout::Xrgb32, {}, {}, 0x79A57503AE4F96C7},
@@ -132,8 +132,8 @@ bool ReadsTopDown(const Variant& variant) {
     BmpFile file = bmptest::SampleFile(variant.layout, 1, 1, false, 0, variant.extras);
     if (variant.change)
         variant.change(file);
-    return file.headerSize != 12 && file.compression != bmptest::kBiRle8 &&
-           file.compression != bmptest::kBiRle4;
+    return file.headerSize != 12 && file.compression != bmptest::BiRle8 &&
+           file.compression != bmptest::BiRle4;
 }
 
 // The fingerprint of every size of the variant in one row order, read in pieces of the
@@ -141,7 +141,7 @@ bool ReadsTopDown(const Variant& variant) {
 uint64_t SweepFingerprint(const Variant& variant, bool topDown, size_t capacity) {
     uint64_t fingerprint = 0;
     uint32_t seed = 1;
-    for (const Size& size : kSizes) {
+    for (const Size& size : Sizes) {
         BmpFile file = bmptest::SampleFile(variant.layout, size.width, size.height, topDown,
                                            seed++, variant.extras);
         if (variant.change)
@@ -176,7 +176,7 @@ TEST_P(BmpSweep, EveryPixelIsAsRecorded) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BmpSweep, testing::ValuesIn(kVariants),
+INSTANTIATE_TEST_SUITE_P(Layouts, BmpSweep, testing::ValuesIn(Variants),
                          [](const testing::TestParamInfo<Variant>& info) {
                              return std::string(info.param.name);
                          });

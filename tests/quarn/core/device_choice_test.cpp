@@ -6,7 +6,7 @@
 namespace quarn {
 namespace {
 
-constexpr DeviceRequest kProgramRequest{800, 600, 16, 16, false, false};
+constexpr DeviceRequest ProgramRequest{800, 600, 16, 16, false, false};
 
 AdapterFacts Adapter(std::vector<DisplayMode> modes, Format desktop, Size client) {
     AdapterFacts facts;
@@ -14,7 +14,7 @@ AdapterFacts Adapter(std::vector<DisplayMode> modes, Format desktop, Size client
     facts.desktopFormat = desktop;
     facts.clientArea = client;
     facts.hardwareTnL = true;
-    facts.presentIntervals = kPresentIntervalOne | kPresentIntervalImmediate;
+    facts.presentIntervals = PresentIntervalOne | PresentIntervalImmediate;
     return facts;
 }
 
@@ -27,29 +27,29 @@ DeviceCandidate Candidate(bool windowed, Size size, Format format, Format depth,
     c.backBufferFormat = format;
     c.depthFormat = depth;
     c.behaviourFlags = flags;
-    c.presentInterval = windowed ? kPresentIntervalDefault : kPresentIntervalImmediate;
+    c.presentInterval = windowed ? PresentIntervalDefault : PresentIntervalImmediate;
     return c;
 }
 
 TEST(DeviceCandidates, FullScreenModeFirstThenWindowedFallbackInDesktopFormat) {
     const AdapterFacts adapter = Adapter(
         {{640, 480, Format::R5G6B5}, {800, 600, Format::R5G6B5}}, Format::R5G6B5, {800, 600});
-    const auto candidates = DeviceCandidates(kProgramRequest, adapter);
+    const auto candidates = DeviceCandidates(ProgramRequest, adapter);
 
     // Full screen: 3 vertex processings x 2 depth formats of the one matching mode.
     ASSERT_EQ(candidates.size(), 6u + 6u);
     const Size mode{800, 600};
     EXPECT_EQ(candidates[0],
-              Candidate(false, mode, Format::R5G6B5, Format::D16, kHardwareVertexProcessing));
+              Candidate(false, mode, Format::R5G6B5, Format::D16, HardwareVertexProcessing));
     EXPECT_EQ(candidates[1],
-              Candidate(false, mode, Format::R5G6B5, Format::D15S1, kHardwareVertexProcessing));
-    EXPECT_EQ(candidates[2].behaviourFlags, kMixedVertexProcessing);
-    EXPECT_EQ(candidates[4].behaviourFlags, kSoftwareVertexProcessing);
+              Candidate(false, mode, Format::R5G6B5, Format::D15S1, HardwareVertexProcessing));
+    EXPECT_EQ(candidates[2].behaviourFlags, MixedVertexProcessing);
+    EXPECT_EQ(candidates[4].behaviourFlags, SoftwareVertexProcessing);
     for (size_t i = 6; i < candidates.size(); ++i) {
         EXPECT_TRUE(candidates[i].windowed) << i;
     }
     EXPECT_EQ(candidates[6],
-              Candidate(true, mode, Format::R5G6B5, Format::D16, kHardwareVertexProcessing));
+              Candidate(true, mode, Format::R5G6B5, Format::D16, HardwareVertexProcessing));
 }
 
 TEST(DeviceCandidates, VertexProcessingVariesSlowerThanDisplayFormat) {
@@ -59,8 +59,8 @@ TEST(DeviceCandidates, VertexProcessingVariesSlowerThanDisplayFormat) {
     ASSERT_EQ(candidates.size(), 6u);
     EXPECT_EQ(candidates[0].backBufferFormat, Format::R5G6B5);
     EXPECT_EQ(candidates[1].backBufferFormat, Format::X1R5G5B5);
-    EXPECT_EQ(candidates[1].behaviourFlags, kHardwareVertexProcessing);
-    EXPECT_EQ(candidates[2].behaviourFlags, kMixedVertexProcessing);
+    EXPECT_EQ(candidates[1].behaviourFlags, HardwareVertexProcessing);
+    EXPECT_EQ(candidates[2].behaviourFlags, MixedVertexProcessing);
     EXPECT_EQ(candidates[0].depthFormat, Format::Unknown);
 }
 
@@ -68,17 +68,17 @@ TEST(DeviceCandidates, NoModeOfTheAskedSizeFallsBackToAWindowedDeviceOfTheClient
     // A 1024x768 virtual screen with no 800x600 mode.
     const AdapterFacts adapter =
         Adapter({{1024, 768, Format::X8R8G8B8}}, Format::X8R8G8B8, {1024, 768});
-    const auto candidates = DeviceCandidates(kProgramRequest, adapter);
+    const auto candidates = DeviceCandidates(ProgramRequest, adapter);
     ASSERT_EQ(candidates.size(), 6u);
     EXPECT_EQ(candidates[0], Candidate(true, {1024, 768}, Format::X8R8G8B8, Format::D16,
-                                       kHardwareVertexProcessing));
+                                       HardwareVertexProcessing));
     EXPECT_EQ(candidates[0].swapEffect, SwapEffect::Discard);
 }
 
 TEST(DeviceCandidates, ModeOfTheAskedSizeButAnotherDepthIsNoFullScreenCandidate) {
     const AdapterFacts adapter =
         Adapter({{800, 600, Format::X8R8G8B8}}, Format::X8R8G8B8, {800, 600});
-    const auto candidates = DeviceCandidates(kProgramRequest, adapter);
+    const auto candidates = DeviceCandidates(ProgramRequest, adapter);
     // Only the windowed fallback: 3 vertex processings x 2 depth formats.
     ASSERT_EQ(candidates.size(), 6u);
     for (const DeviceCandidate& c : candidates) {
@@ -89,10 +89,10 @@ TEST(DeviceCandidates, ModeOfTheAskedSizeButAnotherDepthIsNoFullScreenCandidate)
 TEST(DeviceCandidates, WithoutHardwareTransformOnlySoftwareVertexProcessing) {
     AdapterFacts adapter = Adapter({{800, 600, Format::R5G6B5}}, Format::R5G6B5, {800, 600});
     adapter.hardwareTnL = false;
-    const auto candidates = DeviceCandidates(kProgramRequest, adapter);
+    const auto candidates = DeviceCandidates(ProgramRequest, adapter);
     ASSERT_EQ(candidates.size(), 4u);
     for (const DeviceCandidate& c : candidates) {
-        EXPECT_EQ(c.behaviourFlags, kSoftwareVertexProcessing);
+        EXPECT_EQ(c.behaviourFlags, SoftwareVertexProcessing);
     }
 }
 
@@ -111,14 +111,14 @@ TEST(DeviceCandidates, WindowedRequestSkipsFullScreenEvenWhenTheModeExists) {
 TEST(DeviceCandidates, PresentationFollowsVsyncAndTheAdapterIntervals) {
     AdapterFacts adapter = Adapter({{800, 600, Format::R5G6B5}}, Format::R5G6B5, {800, 600});
     auto vsync = DeviceCandidates({800, 600, 16, 16, false, true}, adapter);
-    EXPECT_EQ(vsync.front().presentInterval, kPresentIntervalOne);
-    EXPECT_EQ(vsync.back().presentInterval, kPresentIntervalDefault);
+    EXPECT_EQ(vsync.front().presentInterval, PresentIntervalOne);
+    EXPECT_EQ(vsync.back().presentInterval, PresentIntervalDefault);
     EXPECT_EQ(vsync.front().swapEffect, SwapEffect::Discard);
     EXPECT_EQ(vsync.back().swapEffect, SwapEffect::CopyVsync);
 
-    adapter.presentIntervals = kPresentIntervalOne; // no immediate presentation
-    EXPECT_EQ(DeviceCandidates(kProgramRequest, adapter).front().presentInterval,
-              kPresentIntervalDefault);
+    adapter.presentIntervals = PresentIntervalOne; // no immediate presentation
+    EXPECT_EQ(DeviceCandidates(ProgramRequest, adapter).front().presentInterval,
+              PresentIntervalDefault);
 }
 
 TEST(DeviceCandidates, DepthsTheEngineDoesNotOfferGiveNoCandidates) {
@@ -140,17 +140,17 @@ TEST(DeviceFormats, ColourAndDepthFormatsBestFirst) {
 }
 
 TEST(WindowedBackBufferSize, ClientAreaUnlessItIsEmpty) {
-    EXPECT_EQ(WindowedBackBufferSize({1024, 768}, kProgramRequest), (Size{1024, 768}));
-    EXPECT_EQ(WindowedBackBufferSize({0, 768}, kProgramRequest), (Size{800, 600}));
-    EXPECT_EQ(WindowedBackBufferSize({1024, 0}, kProgramRequest), (Size{800, 600}));
+    EXPECT_EQ(WindowedBackBufferSize({1024, 768}, ProgramRequest), (Size{1024, 768}));
+    EXPECT_EQ(WindowedBackBufferSize({0, 768}, ProgramRequest), (Size{800, 600}));
+    EXPECT_EQ(WindowedBackBufferSize({1024, 0}, ProgramRequest), (Size{800, 600}));
 }
 
 TEST(DescribeCandidate, NamesModeFormatsAndVertexProcessing) {
     EXPECT_EQ(DescribeCandidate(Candidate(false, {800, 600}, Format::R5G6B5, Format::D16,
-                                          kHardwareVertexProcessing)),
+                                          HardwareVertexProcessing)),
               "full-screen 800x600 R5G6B5, depth D16, hardware vertex processing");
     EXPECT_EQ(DescribeCandidate(Candidate(true, {1024, 768}, Format::X8R8G8B8, Format::Unknown,
-                                          kMixedVertexProcessing)),
+                                          MixedVertexProcessing)),
               "windowed 1024x768 X8R8G8B8, depth none, mixed vertex processing");
 }
 
@@ -178,7 +178,7 @@ TEST(DescribeCandidate, NamesEveryFormatTheLogCanShow) {
         EXPECT_STREQ(FormatName(format), name);
     }
     EXPECT_EQ(DescribeCandidate(Candidate(true, {640, 480}, Format::A8R8G8B8, Format::D24X4S4,
-                                          kSoftwareVertexProcessing)),
+                                          SoftwareVertexProcessing)),
               "windowed 640x480 A8R8G8B8, depth D24X4S4, software vertex processing");
 }
 

@@ -15,14 +15,14 @@ TEST(HandleTable, HandsOutHandlesInOrderAndFindsTheirEntries) {
     ASSERT_NE(table.Find(1), nullptr);
     EXPECT_EQ(*table.Find(1), 11);
     EXPECT_EQ(table.Find(2), nullptr);
-    EXPECT_EQ(table.Find(Table::kInvalidHandle), nullptr);
+    EXPECT_EQ(table.Find(Table::InvalidHandle), nullptr);
 }
 
 TEST(HandleTable, AFullTableRefusesWithTheInvalidHandle) {
     Table table(2);
     table.Add(1);
     table.Add(2);
-    EXPECT_EQ(table.Add(3), Table::kInvalidHandle);
+    EXPECT_EQ(table.Add(3), Table::InvalidHandle);
     EXPECT_EQ(table.Count(), 2u);
 }
 
@@ -31,8 +31,8 @@ TEST(HandleTable, NeverHandsOutTheInvalidHandle) {
     for (int i = 0; i < 0xFFFF; ++i) {
         ASSERT_EQ(table.Add(i), i);
     }
-    EXPECT_EQ(table.Add(0), Table::kInvalidHandle);
-    EXPECT_EQ(table.Find(Table::kInvalidHandle), nullptr);
+    EXPECT_EQ(table.Add(0), Table::InvalidHandle);
+    EXPECT_EQ(table.Find(Table::InvalidHandle), nullptr);
 }
 
 TEST(HandleTable, ClearVisitsEveryEntryOnceAndForgetsThem) {

@@ -109,12 +109,12 @@ TEST_F(LogFileTest, LinesThatCannotBeWrittenAreLostToTheFileAlone) {
 // The line that takes the file to its limit is the last one written, followed by the line
 // that says so; nothing goes in after it, in this run or a later one.
 TEST_F(LogFileTest, TheFileStopsGrowingAtItsLimitWithALastLineSayingSo) {
-    constexpr long kLimit = 64;
-    LogFile file = Run("run", kLimit);
+    constexpr long Limit = 64;
+    LogFile file = Run("run", Limit);
     std::string expected = "== run ==\n";
     for (int line = 0; line < 20; ++line) {
         const std::string text = "line " + std::to_string(line) + "\n";
-        if (std::filesystem::exists(m_path) && std::filesystem::file_size(m_path) >= kLimit)
+        if (std::filesystem::exists(m_path) && std::filesystem::file_size(m_path) >= Limit)
             break;
         file.Add(text);
         expected += text;
@@ -126,7 +126,7 @@ TEST_F(LogFileTest, TheFileStopsGrowingAtItsLimitWithALastLineSayingSo) {
     file.Add("after the limit\n");
     file.Add("after the limit\n"); // nor its count
     file.EndRepeats();
-    LogFile later = Run("later run", kLimit);
+    LogFile later = Run("later run", Limit);
     later.Add("a later run's line\n");
     EXPECT_EQ(Text(), expected);
     EXPECT_EQ(m_headers, 1);

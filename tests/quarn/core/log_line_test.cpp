@@ -18,7 +18,7 @@ TEST(ResultName, NamesEachDocumentedCode) {
         uint32_t code;
         const char* name;
     };
-    static constexpr NamedCode kCodes[] = {
+    static constexpr NamedCode Codes[] = {
         {0x8876017C, "D3DERR_OUTOFVIDEOMEMORY"},
         {0x88760818, "D3DERR_WRONGTEXTUREFORMAT"},
         {0x88760819, "D3DERR_UNSUPPORTEDCOLOROPERATION"},
@@ -47,7 +47,7 @@ TEST(ResultName, NamesEachDocumentedCode) {
         {0x8007000E, "E_OUTOFMEMORY"},
         {0x80070057, "E_INVALIDARG"},
     };
-    for (const NamedCode& c : kCodes) {
+    for (const NamedCode& c : Codes) {
         EXPECT_STREQ(ResultName(Code(c.code)), c.name);
         // The same bits as an unsigned long, as a 64-bit long can hold them.
         EXPECT_STREQ(ResultName(static_cast<long>(c.code)), c.name);

@@ -25,7 +25,7 @@ struct TexelCase {
     uint32_t texel;
 };
 
-const TexelCase kTexels[] = {
+const TexelCase Texels[] = {
     {0x80FF0000, Format::A8R8G8B8, 0x80FF0000}, {0x00123456, Format::X8R8G8B8, 0xFF123456},
     {0xFFFFFFFF, Format::R5G6B5, 0xFFFF},       {0xFFFF0000, Format::R5G6B5, 0xF800},
     {0xFF00FF00, Format::R5G6B5, 0x07E0},       {0xFF0000FF, Format::R5G6B5, 0x001F},
@@ -36,7 +36,7 @@ const TexelCase kTexels[] = {
 };
 
 TEST(ConvertTexel, RoundsEachChannelToTheNearestLevel) {
-    for (const TexelCase& c : kTexels) {
+    for (const TexelCase& c : Texels) {
         EXPECT_EQ(ConvertTexel(c.argb, c.format), c.texel)
             << std::hex << c.argb << " format " << static_cast<uint32_t>(c.format);
     }

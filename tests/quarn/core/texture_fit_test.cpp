@@ -13,16 +13,16 @@ struct FitCase {
     Size expected;
 };
 
-constexpr TextureCaps kFree{};
-constexpr TextureCaps kPow2{true, false, 2048, 2048, 0};
-constexpr TextureCaps kPow2Square{true, true, 2048, 2048, 0};
+constexpr TextureCaps Free{};
+constexpr TextureCaps Pow2{true, false, 2048, 2048, 0};
+constexpr TextureCaps Pow2Square{true, true, 2048, 2048, 0};
 
-const FitCase kCases[] = {
-    {"any size passes a free device", {300, 200}, kFree, {300, 200}},
-    {"power-of-two sides round up", {300, 200}, kPow2, {512, 256}},
-    {"powers of two stay", {256, 64}, kPow2, {256, 64}},
-    {"one pixel is a power of two", {1, 1}, kPow2, {1, 1}},
-    {"square takes the longer side", {300, 200}, kPow2Square, {512, 512}},
+const FitCase Cases[] = {
+    {"any size passes a free device", {300, 200}, Free, {300, 200}},
+    {"power-of-two sides round up", {300, 200}, Pow2, {512, 256}},
+    {"powers of two stay", {256, 64}, Pow2, {256, 64}},
+    {"one pixel is a power of two", {1, 1}, Pow2, {1, 1}},
+    {"square takes the longer side", {300, 200}, Pow2Square, {512, 512}},
     {"square without power of two", {300, 200}, {false, true, 0, 0, 0}, {300, 300}},
     {"maximum cuts a free side", {5000, 100}, {false, false, 4096, 4096, 0}, {4096, 100}},
     {"maximum of power-of-two device", {3000, 100}, {true, false, 2048, 1000, 0}, {2048, 128}},
@@ -36,12 +36,12 @@ const FitCase kCases[] = {
      {true, false, 2048, 2048, 8},
      {128, 16}},
     {"aspect ratio, tall image", {10, 1000}, {false, false, 0, 0, 4}, {10, 40}},
-    {"empty image gets one texel", {0, 0}, kPow2, {1, 1}},
-    {"huge image is held to the maximum", {0xFFFFFFFF, 8}, kPow2, {2048, 8}},
+    {"empty image gets one texel", {0, 0}, Pow2, {1, 1}},
+    {"huge image is held to the maximum", {0xFFFFFFFF, 8}, Pow2, {2048, 8}},
 };
 
 TEST(FitTextureSize, MeetsEveryCapabilityByTheNearestSize) {
-    for (const FitCase& c : kCases) {
+    for (const FitCase& c : Cases) {
         EXPECT_EQ(FitTextureSize(c.image, c.caps), c.expected) << c.name;
     }
 }
