@@ -25,8 +25,9 @@ constexpr D3DCOLOR ClearColour = 0xFF000032;
 bool AcceptDevice(const D3DCAPS8* pCaps, DWORD dwBehaviorFlags, D3DFORMAT /*format*/) {
     // With software vertex processing the runtime runs the shader itself, on any device.
     if ((dwBehaviorFlags &
-         (D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) == 0)
+         (D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) == 0) {
         return true;
+    }
     return pCaps->VertexShaderVersion >= D3DVS_VERSION(1, 1);
 }
 

@@ -24,8 +24,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
         .lpszClassName = "LumwickClass",
         .hIconSm = LoadIconA(nullptr, IDI_APPLICATION),
     };
-    if (RegisterClassExA(&wc) == 0)
+    if (RegisterClassExA(&wc) == 0) {
         return -1;
+    }
 
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
@@ -33,15 +34,17 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     HWND hWnd =
         CreateWindowExA(WS_EX_TOPMOST, "LumwickClass", "Lumwick Prog", WS_POPUP | WS_VISIBLE, 0,
                         0, screenWidth, screenHeight, nullptr, nullptr, hInstance, nullptr);
-    if (hWnd == nullptr)
+    if (hWnd == nullptr) {
         return -2;
+    }
     hMainWnd = hWnd;
     hAppInstance = hInstance;
     UpdateWindow(hWnd);
 
     // On failure the window stays and the static objects' destructors at exit clean up.
-    if (!Game_Init())
+    if (!Game_Init()) {
         return -3;
+    }
 
     // Keeps the last message the loop removed, whose wParam is the exit code; zero when
     // the window went before the loop removed anything.

@@ -36,16 +36,18 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-40s %14s %14s %8s  %s\n", "operation", "lumwick ns", "peer ns", "ratio",
-                    "peer");
+        std::printf("\n%-40s %14s %14s %8s  %s\n", "operation", "lumwick ns", "peer ns",
+                    "ratio", "peer");
         for (const auto& [operation, peer, ours, theirs] : Pairs()) {
             std::printf("%-40s %14.2f %14.2f %8.3f  %s\n", operation.c_str(), ours.nanoseconds,
-                        theirs.nanoseconds, ours.nanoseconds / theirs.nanoseconds, peer.c_str());
+                        theirs.nanoseconds, ours.nanoseconds / theirs.nanoseconds,
+                        peer.c_str());
         }
         bool heading = false;
         for (const auto& [operation, peer, ours, theirs] : Pairs()) {
-            if (ours.heapPeak < 0 || theirs.heapPeak <= 0)
+            if (ours.heapPeak < 0 || theirs.heapPeak <= 0) {
                 continue;
+            }
             if (!heading) {
                 std::printf("\n%-40s %14s %14s %8s  %s\n", "heap peak", "lumwick MiB",
                             "peer MiB", "ratio", "peer");
@@ -78,9 +80,10 @@ private:
         for (const Comparison& comparison : Comparisons()) {
             const auto ours = figures.find(comparison.operation + "/lumwick");
             const auto theirs = figures.find(comparison.operation + "/" + comparison.peer);
-            if (ours != figures.end() && theirs != figures.end())
-                pairs.push_back({comparison.operation, comparison.peer, ours->second,
-                                 theirs->second});
+            if (ours != figures.end() && theirs != figures.end()) {
+                pairs.push_back(
+                    {comparison.operation, comparison.peer, ours->second, theirs->second});
+            }
         }
         return pairs;
     }
@@ -92,8 +95,9 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -50,16 +50,19 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     wc.lpfnWndProc = DirectWndProc;
     wc.hInstance = hInstance;
     wc.lpszClassName = "DirectSquareClass";
-    if (RegisterClassExA(&wc) == 0)
+    if (RegisterClassExA(&wc) == 0) {
         return -1;
+    }
     HWND hWnd =
         CreateWindowExA(WS_EX_TOPMOST, "DirectSquareClass", "Direct square",
                         WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                         GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, hInstance, nullptr);
-    if (hWnd == nullptr)
+    if (hWnd == nullptr) {
         return -2;
-    if (!manager.Init(hWnd, hInstance, 800, 600, 16, 16, 0, false, false, nullptr))
+    }
+    if (!manager.Init(hWnd, hInstance, 800, 600, 16, 16, 0, false, false, nullptr)) {
         return -3;
+    }
 
     const uint16_t hTexture = textures.LoadFromFile("texture.bmp");
     pDev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);

@@ -22,8 +22,9 @@ bool MainWindowUp() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WndProc;
     windowClass.lpszClassName = "LumwickClass";
-    if (RegisterClassExA(&windowClass) == 0)
+    if (RegisterClassExA(&windowClass) == 0) {
         return false;
+    }
     hMainWnd =
         CreateWindowExA(WS_EX_TOPMOST, "LumwickClass", "Lumwick Prog", WS_POPUP | WS_VISIBLE, 0,
                         0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
@@ -54,8 +55,9 @@ bool StartFrames(benchmark::State& state) {
 }
 
 template <bool (*frame)()> void Frames(benchmark::State& state) {
-    if (!StartFrames(state))
+    if (!StartFrames(state)) {
         return;
+    }
     for (auto _ : state) {
         if (!frame()) {
             state.SkipWithError("a frame failed");

@@ -24,14 +24,17 @@ glm::mat4 matGlmProj;
         glm_equivalent::Multiply(glm_equivalent::Multiply(world, matGlmView), matGlmProj);
     const glm::mat4 transposed = glm_equivalent::Transpose(worldViewProj);
 
-    if (FAILED(pDev->SetVertexShaderConstant(4, glm::value_ptr(transposed), 4)))
+    if (FAILED(pDev->SetVertexShaderConstant(4, glm::value_ptr(transposed), 4))) {
         return false;
+    }
     const float spare[4] = {0.0f, 1.0f, 0.0f, 0.0f};
-    if (FAILED(pDev->SetVertexShaderConstant(8, spare, 1)))
+    if (FAILED(pDev->SetVertexShaderConstant(8, spare, 1))) {
         return false;
+    }
     TextureManager.BindTexture(hGlmTexture, 0);
-    if (FAILED(pDev->SetVertexShader(hGlmVertexShader)))
+    if (FAILED(pDev->SetVertexShader(hGlmVertexShader))) {
         return false;
+    }
     pDev->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, QuadVertices, sizeof(ShaderVertex));
     return true;
 }
@@ -51,11 +54,13 @@ bool GlmScene_Init() {
 
 bool GlmGame_Main() {
     if (FAILED(
-            pDev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000032, 1.0f, 0)))
+            pDev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000032, 1.0f, 0))) {
         return false;
+    }
     pDev->BeginScene();
-    if (!GlmScene_Main())
+    if (!GlmScene_Main()) {
         return false;
+    }
     pDev->EndScene();
     return !FAILED(pDev->Present(nullptr, nullptr, nullptr, nullptr));
 }

@@ -8,8 +8,9 @@ std::vector<uint32_t> PlainRleDecode(std::span<const uint8_t> stream, uint32_t w
     uint32_t x = 0;
     uint32_t y = 0; // stored rows, from the bottom
     auto draw = [&](uint32_t index) {
-        if (x < width && y < height)
+        if (x < width && y < height) {
             image[size_t{height - 1 - y} * width + x] = palette[index];
+        }
         ++x;
     };
     size_t at = 0;
@@ -17,22 +18,25 @@ std::vector<uint32_t> PlainRleDecode(std::span<const uint8_t> stream, uint32_t w
         const uint8_t count = stream[at++];
         const uint8_t value = stream[at++];
         if (count > 0) {
-            for (uint32_t i = 0; i < count; ++i)
+            for (uint32_t i = 0; i < count; ++i) {
                 draw(fourBit ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value);
+            }
         } else if (value == 0) {
             x = 0;
             ++y;
         } else if (value == 1) {
             break;
         } else if (value == 2) {
-            if (at + 2 > stream.size())
+            if (at + 2 > stream.size()) {
                 break;
+            }
             x += stream[at++];
             y += stream[at++];
         } else {
             const size_t bytes = fourBit ? (value + 1u) / 2 : value;
-            if (at + bytes > stream.size())
+            if (at + bytes > stream.size()) {
                 break;
+            }
             for (uint32_t i = 0; i < value; ++i) {
                 const uint8_t byte = stream[at + (fourBit ? i / 2 : i)];
                 draw(fourBit ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte);

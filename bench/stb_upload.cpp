@@ -10,8 +10,9 @@
 namespace {
 
 uint32_t Texel(const stbi_uc* rgba, D3DFORMAT format) {
-    if (format == D3DFMT_R5G6B5)
+    if (format == D3DFMT_R5G6B5) {
         return (rgba[0] >> 3) << 11 | (rgba[1] >> 2) << 5 | rgba[2] >> 3;
+    }
     return uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
 }
 
@@ -20,8 +21,9 @@ uint32_t Texel(const stbi_uc* rgba, D3DFORMAT format) {
 bool LoadWithStb(const char* path, D3DFORMAT format, IDirect3DTexture8** ppTexture) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* rgba = stbi_load(path, &width, &height, &channels, 4);
-    if (rgba == nullptr)
+    if (rgba == nullptr) {
         return false;
+    }
     const size_t texelBytes = format == D3DFMT_R5G6B5 ? 2 : 4;
     D3DLOCKED_RECT locked{};
     bool loaded = SUCCEEDED(pDev->CreateTexture(width, height, 1, 0, format, D3DPOOL_MANAGED,

@@ -30,8 +30,9 @@ constexpr uint32_t Seed = 16;
 const std::vector<uint8_t>& SampleBytes(Layout layout, uint32_t side) {
     static std::map<std::pair<Layout, uint32_t>, std::vector<uint8_t>> files;
     std::vector<uint8_t>& file = files[{layout, side}];
-    if (file.empty())
+    if (file.empty()) {
         file = bmptest::WriteBmp(bmptest::SampleFile(layout, side, side, false, Seed));
+    }
     return file;
 }
 
@@ -68,8 +69,9 @@ void DecodeWithPlainRle(benchmark::State& state, Layout layout, uint32_t side) {
     const bmptest::BmpFile fields = bmptest::SampleFile(layout, 1, 1, false, Seed);
     const size_t offset = file[10] | file[11] << 8 | file[12] << 16 | size_t{file[13]} << 24;
     std::vector<uint32_t> palette;
-    for (uint32_t entry : fields.palette)
+    for (uint32_t entry : fields.palette) {
         palette.push_back(0xFF000000 | entry);
+    }
     const std::span<const uint8_t> stream(file.data() + offset, file.size() - offset);
     for (auto _ : state) {
         std::vector<uint32_t> image =
@@ -120,9 +122,11 @@ std::string SampleFilePath(Layout layout, uint32_t side) {
     static const ScratchDirectory directory;
     static std::map<std::pair<Layout, uint32_t>, std::string> paths;
     std::string& path = paths[{layout, side}];
-    if (path.empty())
-        path = directory.Write(std::to_string(side) + "-" + std::to_string(int(layout)) + ".bmp",
-                               SampleBytes(layout, side));
+    if (path.empty()) {
+        path =
+            directory.Write(std::to_string(side) + "-" + std::to_string(int(layout)) + ".bmp",
+                            SampleBytes(layout, side));
+    }
     return path;
 }
 
@@ -153,7 +157,8 @@ template <typename Load> void LoadLoop(benchmark::State& state, Load load) {
 void LoadWithLumwick(benchmark::State& state, Layout layout, uint32_t side) {
     const std::string path = SampleFilePath(layout, side);
     LoadLoop(state, [&] {
-        return Device().textures.LoadFromFile(path.c_str()) != qD3DTextureManager::InvalidHandle;
+        return Device().textures.LoadFromFile(path.c_str()) !=
+               qD3DTextureManager::InvalidHandle;
     });
 }
 
@@ -163,8 +168,9 @@ void LoadWithStbAndUpload(benchmark::State& state, Layout layout, uint32_t side)
     LoadLoop(state, [&] {
         IDirect3DTexture8* pTexture = nullptr;
         const bool loaded = LoadWithStb(path.c_str(), D3DFMT_R5G6B5, &pTexture);
-        if (pTexture != nullptr)
+        if (pTexture != nullptr) {
             pTexture->Release();
+        }
         return loaded;
     });
 }
@@ -174,8 +180,9 @@ void CopyFileBytes(benchmark::State& state, Layout layout, uint32_t side) {
     const std::string path = SampleFilePath(layout, side);
     LoadLoop(state, [&] {
         std::FILE* file = std::fopen(path.c_str(), "rb");
-        if (file == nullptr)
+        if (file == nullptr) {
             return false;
+        }
         std::vector<uint8_t> bytes(SampleBytes(layout, side).size());
         const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
@@ -185,9 +192,11 @@ void CopyFileBytes(benchmark::State& state, Layout layout, uint32_t side) {
 }
 
 std::string Name(const char* what, Layout layout, uint32_t side) {
-    for (const bmptest::LayoutName& entry : bmptest::Layouts)
-        if (entry.layout == layout)
+    for (const bmptest::LayoutName& entry : bmptest::Layouts) {
+        if (entry.layout == layout) {
             return std::string(what) + " " + entry.name + " " + std::to_string(side);
+        }
+    }
     return what;
 }
 
@@ -199,12 +208,13 @@ bool RegisterAll() {
     for (uint32_t side : Sides) {
         for (const bmptest::LayoutName& entry : bmptest::Layouts) {
             const Layout layout = entry.layout;
-            if (layout == Layout::Rle8 || layout == Layout::Rle4)
+            if (layout == Layout::Rle8 || layout == Layout::Rle4) {
                 Compare(Name("Decode", layout, side), Bind<DecodeWithLumwick>(layout, side),
                         "plain", Bind<DecodeWithPlainRle>(layout, side));
-            else
+            } else {
                 Compare(Name("Decode", layout, side), Bind<DecodeWithLumwick>(layout, side),
                         "stb_image", Bind<DecodeWithStb>(layout, side));
+            }
         }
     }
     for (uint32_t side : Sides) {

@@ -46,32 +46,37 @@ int main(int argc, char** argv) {
     wc.lpfnWndProc = LoadWndProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "TextureLoadClass";
-    if (RegisterClassExA(&wc) == 0)
+    if (RegisterClassExA(&wc) == 0) {
         return 1;
-    HWND hWnd = CreateWindowExA(WS_EX_TOPMOST, "TextureLoadClass", "Texture load",
-                                WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance,
-                                nullptr);
+    }
+    HWND hWnd =
+        CreateWindowExA(WS_EX_TOPMOST, "TextureLoadClass", "Texture load",
+                        WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
     if (hWnd == nullptr ||
-        !manager.Init(hWnd, wc.hInstance, 800, 600, 16, 16, 0, false, false, nullptr))
+        !manager.Init(hWnd, wc.hInstance, 800, 600, 16, 16, 0, false, false, nullptr)) {
         return 1;
+    }
 
     IDirect3DTexture8* pTexture = nullptr;
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     const PROCESS_MEMORY_COUNTERS before = Memory();
     QueryPerformanceCounter(&start);
-    const bool loaded = quarn ? LoadWithQuarn(textures, argv[2]) : LoadWithStb(argv[2], D3DFMT_A8R8G8B8, &pTexture);
+    const bool loaded = quarn ? LoadWithQuarn(textures, argv[2])
+                              : LoadWithStb(argv[2], D3DFMT_A8R8G8B8, &pTexture);
     QueryPerformanceCounter(&end);
     const PROCESS_MEMORY_COUNTERS after = Memory();
 
-    if (loaded)
-        std::printf("%s %.6f %llu\n", argv[1],
-                    double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart),
-                    static_cast<unsigned long long>(after.PeakWorkingSetSize -
-                                                    before.WorkingSetSize));
-    if (pTexture != nullptr)
+    if (loaded) {
+        std::printf(
+            "%s %.6f %llu\n", argv[1],
+            double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart),
+            static_cast<unsigned long long>(after.PeakWorkingSetSize - before.WorkingSetSize));
+    }
+    if (pTexture != nullptr) {
         pTexture->Release();
+    }
     textures.ReleaseTextureHandles();
     manager.Shutdown();
     DestroyWindow(hWnd);

@@ -77,8 +77,9 @@ public:
               uint32_t colourBits, uint32_t depthBits, uint32_t adapter, bool windowed,
               bool vsync, AcceptDeviceCallback acceptDevice);
     // Releases the device and the Direct3D object and unloads d3d8.dll, and writes the
-    // log file's count of a repeated line; true when the device's last reference went. A device still referenced elsewhere (a texture not
-    // released, say) is logged, and d3d8.dll then stays loaded for what still uses it.
+    // log file's count of a repeated line; true when the device's last reference went. A device
+    // still referenced elsewhere (a texture not released, say) is logged, and d3d8.dll then
+    // stays loaded for what still uses it.
     bool Shutdown();
 
 private:

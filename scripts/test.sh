@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds every preset from nothing and runs every test: the host
-# suite natively, again under the sanitizers and again optimised (host-release, the build
-# the benchmarks are measured in, so that they are built here too and keep building; they
-# are not run), each Windows build (x64 and x86) under Wine with its unit tests and the
-# end-to-end runs of the demo, and a bounded fuzz run of the BMP reader. Each stage's full
-# output goes to build/logs/STAGE.log; the terminal gets a line as each stage starts and
-# ends, its progress while it runs (scripts/progress.py: the build's percentage, the tests
-# done and failed, each failed test by name), the failures of a failed stage, and a
-# summary: one line per stage, the verdict, and the count of all tests. Exits non-zero
-# when any stage failed.
+# Sets up a fresh machine, checks the sources' format, builds every preset from nothing and
+# runs every test: the host suite natively, again under the sanitizers and again optimised
+# (host-release, the build the benchmarks are measured in, so that they are built here too
+# and keep building; they are not run), each Windows build (x64 and x86) under Wine with its
+# unit tests and the end-to-end runs of the demo, and a bounded fuzz run of the BMP reader.
+# Each stage's full output goes to build/logs/STAGE.log; the terminal gets a line as each
+# stage starts and ends, its progress while it runs (scripts/progress.py: the build's
+# percentage, the tests done and failed, each failed test by name), the failures of a failed
+# stage, and a summary: one line per stage, the verdict, and the count of all tests. Exits
+# non-zero when any stage failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -65,6 +65,15 @@ ctest_stage() {
     fi
     finish "$preset" "$passed" "$failed" $((SECONDS - begun))
 }
+
+echo "== format: the C++ sources against .clang-format (output in $logs/format.log)"
+begun=$SECONDS
+if bash scripts/format.sh --check >"$logs/format.log" 2>&1; then
+    finish format 1 0 $((SECONDS - begun))
+else
+    cat "$logs/format.log"
+    finish format 0 1 $((SECONDS - begun)) "scripts/format.sh formats them"
+fi
 
 for preset in host host-asan host-release windows-x64 windows-x86; do
     ctest_stage "$preset"

@@ -23,8 +23,9 @@ Adapter WineOnXvfb(UINT width, UINT height, D3DFORMAT desktopFormat) {
     d3d.modes = {{width, height, 0, D3DFMT_X8R8G8B8}, {width, height, 0, D3DFMT_R5G6B5}};
     d3d.desktop = {width, height, 0, desktopFormat};
     // A 16-bit X server cannot show a 32-bit mode.
-    if (desktopFormat == D3DFMT_R5G6B5)
+    if (desktopFormat == D3DFMT_R5G6B5) {
         d3d.unreachableModeFormats = {D3DFMT_X8R8G8B8};
+    }
     d3d.caps.PresentationIntervals = D3DPRESENT_INTERVAL_ONE | D3DPRESENT_INTERVAL_IMMEDIATE;
     d3d.caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
     d3d.caps.TextureCaps = 0;
@@ -62,8 +63,9 @@ const std::vector<Adapter>& Adapters() {
 const std::vector<std::string>& AdapterNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> list;
-        for (const Adapter& adapter : Adapters())
+        for (const Adapter& adapter : Adapters()) {
             list.push_back(adapter.name);
+        }
         return list;
     }();
     return names;

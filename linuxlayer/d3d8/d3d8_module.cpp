@@ -3,9 +3,8 @@
 // lowers, and the thread's last error. d3d8.dll's one export is the model's
 // Direct3DCreate8, and the objects it makes run code of that module, so they must not
 // outlive its last load.
-#include "linuxlayer/control/module_control.h"
-
 #include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/module_control.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/d3d8/model_objects.h"
 
@@ -60,8 +59,9 @@ IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) {
     // Each SDK's runtime makes objects only for the headers it was built with, as the
     // documentation's D3D_SDK_VERSION says; Wine's makes one for any version.
     IDirect3D8* d3d = nullptr;
-    if (SUCCEEDED(hr) && SDKVersion == D3D_SDK_VERSION)
+    if (SUCCEEDED(hr) && SDKVersion == D3D_SDK_VERSION) {
         d3d = &MakeObject<Direct3DModel>("d3d");
+    }
     Log("Direct3DCreate8(" + std::to_string(SDKVersion) + ") -> " +
         (d3d == nullptr ? "null" : static_cast<Direct3DModel*>(d3d)->Name()));
     LeaveCall(D3dCall::Direct3DCreate8, hr);
@@ -77,11 +77,13 @@ FARPROC Direct3DCreate8Export() {
 // Reports, as d3d8.dll is unloaded, each of its objects that is still alive.
 void CheckNothingLeftOfD3d8() {
     const std::vector<std::string> live = LiveObjects();
-    if (live.empty())
+    if (live.empty()) {
         return;
+    }
     std::string names;
-    for (const std::string& name : live)
+    for (const std::string& name : live) {
         names += (names.empty() ? "" : ", ") + name;
+    }
     ReportModelError("d3d8.dll unloaded while " + names + " still have references");
 }
 
@@ -155,8 +157,9 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     const bool freed = hLibModule == D3d8Module() && D3d8Loaded();
     if (freed) {
         SetD3d8Loads(M().d3d8Loads - 1);
-        if (!D3d8Loaded())
+        if (!D3d8Loaded()) {
             CheckNothingLeftOfD3d8();
+        }
     } else {
         ReportModelError("FreeLibrary of " + Handle(hLibModule) + ", which is not loaded");
     }

@@ -22,8 +22,9 @@ constexpr size_t MaxTokens = 4096;
 
 std::string List(const std::vector<std::string>& items) {
     std::string list = "{";
-    for (size_t i = 0; i < items.size(); ++i)
+    for (size_t i = 0; i < items.size(); ++i) {
         list += (i == 0 ? "" : ", ") + items[i];
+    }
     return list + "}";
 }
 
@@ -36,25 +37,29 @@ struct TokenStream {
 // a payload of DWORDs that may hold any bits, the end token's included.
 TokenStream ReadTokens(const DWORD* tokens, DWORD endToken, DWORD (*payloadAfter)(DWORD)) {
     TokenStream read;
-    if (tokens == nullptr)
+    if (tokens == nullptr) {
         return read;
+    }
     for (size_t i = 0; i < MaxTokens && !read.ended; ++i) {
         const DWORD token = tokens[i];
         read.tokens.push_back(token);
         read.ended = token == endToken;
         const DWORD payload = read.ended ? 0 : payloadAfter(token);
-        for (DWORD k = 0; k < payload; ++k)
+        for (DWORD k = 0; k < payload; ++k) {
             read.tokens.push_back(tokens[++i]);
+        }
     }
     return read;
 }
 
 std::string TokensText(const DWORD* stream, const TokenStream& read) {
-    if (stream == nullptr)
+    if (stream == nullptr) {
         return "null";
+    }
     std::vector<std::string> tokens;
-    for (const DWORD token : read.tokens)
+    for (const DWORD token : read.tokens) {
         tokens.push_back(Hex(token));
+    }
     return List(tokens) + (read.ended ? "" : " unterminated");
 }
 
@@ -81,8 +86,9 @@ HRESULT SizeResult(UINT width, UINT height) {
     const UINT longer = width > height ? width : height;
     const UINT shorter = width > height ? height : width;
     if ((caps.MaxTextureWidth != 0 && width > caps.MaxTextureWidth) ||
-        (caps.MaxTextureHeight != 0 && height > caps.MaxTextureHeight))
+        (caps.MaxTextureHeight != 0 && height > caps.MaxTextureHeight)) {
         return D3DERR_NOTAVAILABLE;
+    }
     const bool fits =
         width > 0 && height > 0 &&
         ((caps.TextureCaps & D3DPTEXTURECAPS_POW2) == 0 ||
@@ -97,10 +103,12 @@ HRESULT SizeResult(UINT width, UINT height) {
 template <typename Record>
 HRESULT FillRecord(D3dCall call, const ModelObject& device, Record* out, const Record& value) {
     HRESULT hr = EnterCall(call, &device);
-    if (SUCCEEDED(hr) && out == nullptr)
+    if (SUCCEEDED(hr) && out == nullptr) {
         hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         *out = value;
+    }
     Log(std::string(CallName(call)) + "() -> " + Result(hr));
     return LeaveCall(call, hr);
 }
@@ -122,8 +130,9 @@ D3DDISPLAYMODE DeviceModel::Mode() const {
                         DisplayFormatFor(m_parameters.BackBufferFormat)};
     for (const D3DDISPLAYMODE& listed : D3d().modes) {
         if (mode.RefreshRate == 0 && listed.Width == mode.Width &&
-            listed.Height == mode.Height && listed.Format == mode.Format)
+            listed.Height == mode.Height && listed.Format == mode.Format) {
             mode.RefreshRate = listed.RefreshRate;
+        }
     }
     return mode;
 }
@@ -131,16 +140,19 @@ D3DDISPLAYMODE DeviceModel::Mode() const {
 D3DDISPLAYMODE CurrentDisplayMode() {
     for (const auto& object : D3dModel().objects) {
         const auto* device = dynamic_cast<const DeviceModel*>(object.get());
-        if (device != nullptr && device->Alive() && device->FullScreen())
+        if (device != nullptr && device->Alive() && device->FullScreen()) {
             return device->Mode();
+        }
     }
     return D3d().desktop;
 }
 
 std::string BoundTexture(const std::string& device, DWORD stage) {
     const auto* found = dynamic_cast<const DeviceModel*>(FindObject(device));
-    if (found == nullptr || stage >= DeviceModel::StageCount || found->Bound(stage) == nullptr)
+    if (found == nullptr || stage >= DeviceModel::StageCount ||
+        found->Bound(stage) == nullptr) {
         return "";
+    }
     return found->Bound(stage)->Name();
 }
 
@@ -167,8 +179,9 @@ HRESULT DeviceModel::Plain(D3dCall call, const char* name, const Arguments& argu
 
 HRESULT DeviceModel::GetDirect3D(IDirect3D8** ppD3D8) {
     HRESULT hr = EnterCall(D3dCall::GetDirect3D, this);
-    if (SUCCEEDED(hr) && ppD3D8 == nullptr)
+    if (SUCCEEDED(hr) && ppD3D8 == nullptr) {
         hr = D3DERR_INVALIDCALL;
+    }
     if (SUCCEEDED(hr)) {
         m_d3d.Hold(); // the caller's, to be released
         *ppD3D8 = &m_d3d;
@@ -210,8 +223,9 @@ HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD U
     const bool valid = ppTexture != nullptr && Levels == 1 && Usage == 0 &&
                        (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
                        Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0;
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = valid ? SizeResult(Width, Height) : D3DERR_INVALIDCALL;
+    }
     std::string made;
     if (SUCCEEDED(hr)) {
         TextureModel& texture =
@@ -228,23 +242,29 @@ HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD U
 // Scenes do not nest, and only a scene begun can end.
 HRESULT DeviceModel::BeginScene() {
     HRESULT hr = EnterCall(D3dCall::BeginScene, this);
-    if (SUCCEEDED(hr) && m_inScene)
+    if (SUCCEEDED(hr) && m_inScene) {
         hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         m_inScene = true;
-    if (Recording())
+    }
+    if (Recording()) {
         Log("BeginScene() -> " + Result(hr));
+    }
     return LeaveCall(D3dCall::BeginScene, hr);
 }
 
 HRESULT DeviceModel::EndScene() {
     HRESULT hr = EnterCall(D3dCall::EndScene, this);
-    if (SUCCEEDED(hr) && !m_inScene)
+    if (SUCCEEDED(hr) && !m_inScene) {
         hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         m_inScene = false;
-    if (Recording())
+    }
+    if (Recording()) {
         Log("EndScene() -> " + Result(hr));
+    }
     return LeaveCall(D3dCall::EndScene, hr);
 }
 
@@ -254,12 +274,14 @@ HRESULT DeviceModel::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DC
                            float Z, DWORD Stencil) {
     HRESULT hr = EnterCall(D3dCall::Clear, this);
     if (SUCCEEDED(hr) && (Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 &&
-        !HasDepthBuffer())
+        !HasDepthBuffer()) {
         hr = D3DERR_INVALIDCALL;
-    if (Recording())
+    }
+    if (Recording()) {
         Log("Clear(" + std::to_string(Count) + ", " + Pointer(pRects) + ", " + Hex(Flags) +
             ", " + Hex(Color) + ", " + Float(Z) + ", " + std::to_string(Stencil) + ") -> " +
             Result(hr));
+    }
     return LeaveCall(D3dCall::Clear, hr);
 }
 
@@ -267,7 +289,9 @@ HRESULT DeviceModel::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
     return Plain(
         D3dCall::SetRenderState, "SetRenderState",
         [&] { return std::to_string(State) + ", " + std::to_string(Value); },
-        [&](HRESULT hr) { D3dModel().drawing.renderStates.push_back({State, Value, hr}); });
+        [&](HRESULT hr) {
+            D3dModel().drawing.renderStates.push_back({State, Value, hr});
+        });
 }
 
 // Binding holds no reference of the texture's: its count stays what its owner holds. The
@@ -287,13 +311,16 @@ HRESULT DeviceModel::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
             hr = D3DERR_INVALIDCALL;
         }
     }
-    if (SUCCEEDED(hr) && Stage >= StageCount)
+    if (SUCCEEDED(hr) && Stage >= StageCount) {
         hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         m_stages[Stage] = texture;
-    if (Recording())
+    }
+    if (Recording()) {
         Log("SetTexture(" + std::to_string(Stage) + ", " +
             (texture == nullptr ? "null" : texture->Name()) + ") -> " + Result(hr));
+    }
     return LeaveCall(D3dCall::SetTexture, hr);
 }
 
@@ -319,8 +346,9 @@ HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* 
                                         DWORD* pHandle, DWORD Usage) {
     HRESULT hr = EnterCall(D3dCall::CreateVertexShader, this);
     const std::string refusal = pFunction != nullptr ? VertexShaderRefusal(pFunction) : "";
-    if (SUCCEEDED(hr) && (pDeclaration == nullptr || pHandle == nullptr || !refusal.empty()))
+    if (SUCCEEDED(hr) && (pDeclaration == nullptr || pHandle == nullptr || !refusal.empty())) {
         hr = D3DERR_INVALIDCALL;
+    }
     if (SUCCEEDED(hr)) {
         if (m_deletedShaders.empty()) {
             m_shaders.push_back(true);
@@ -335,8 +363,8 @@ HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* 
         const TokenStream declaration =
             ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload);
         const TokenStream function = ReadTokens(pFunction, FunctionEnd, FunctionPayload);
-        D3dModel().drawing.shaderCreations.push_back({declaration.tokens, function.tokens,
-                                                      Usage, hr, SUCCEEDED(hr) ? *pHandle : 0});
+        D3dModel().drawing.shaderCreations.push_back(
+            {declaration.tokens, function.tokens, Usage, hr, SUCCEEDED(hr) ? *pHandle : 0});
         Log("CreateVertexShader(" + TokensText(pDeclaration, declaration) + ", " +
             TokensText(pFunction, function) + ", " + (pHandle == nullptr ? "null" : "handle") +
             ", " + Hex(Usage) + ") -> " + Result(hr) +
@@ -347,8 +375,9 @@ HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* 
 
 HRESULT DeviceModel::SetVertexShader(DWORD Handle) {
     HRESULT hr = EnterCall(D3dCall::SetVertexShader, this);
-    if (SUCCEEDED(hr) && !LiveShader(Handle))
+    if (SUCCEEDED(hr) && !LiveShader(Handle)) {
         hr = D3DERR_INVALIDCALL;
+    }
     if (Recording()) {
         D3dModel().drawing.shaderSelections.push_back({Handle, hr});
         Log("SetVertexShader(" + Hex(Handle) + ") -> " + Result(hr));
@@ -358,8 +387,9 @@ HRESULT DeviceModel::SetVertexShader(DWORD Handle) {
 
 HRESULT DeviceModel::DeleteVertexShader(DWORD Handle) {
     HRESULT hr = EnterCall(D3dCall::DeleteVertexShader, this);
-    if (SUCCEEDED(hr) && !LiveShader(Handle))
+    if (SUCCEEDED(hr) && !LiveShader(Handle)) {
         hr = D3DERR_INVALIDCALL;
+    }
     if (SUCCEEDED(hr)) {
         m_shaders[Handle - FirstShaderHandle] = false;
         m_deletedShaders.push_back(Handle);
@@ -374,14 +404,17 @@ HRESULT DeviceModel::DeleteVertexShader(DWORD Handle) {
 HRESULT DeviceModel::SetVertexShaderConstant(DWORD Register, const void* pConstantData,
                                              DWORD ConstantCount) {
     HRESULT hr = EnterCall(D3dCall::SetVertexShaderConstant, this);
-    if (SUCCEEDED(hr) && uint64_t{Register} + ConstantCount > D3d().caps.MaxVertexShaderConst)
+    if (SUCCEEDED(hr) && uint64_t{Register} + ConstantCount > D3d().caps.MaxVertexShaderConst) {
         hr = D3DERR_INVALIDCALL;
+    }
     if (Recording()) {
         const auto* data = static_cast<const float*>(pConstantData);
-        ShaderConstants constants{Register, ConstantCount, {data, data + 4 * ConstantCount}, hr};
+        ShaderConstants constants{
+            Register, ConstantCount, {data, data + 4 * ConstantCount}, hr};
         std::vector<std::string> floats;
-        for (const float value : constants.values)
+        for (const float value : constants.values) {
             floats.push_back(Float(value));
+        }
         Log("SetVertexShaderConstant(" + std::to_string(Register) + ", " + List(floats) + ", " +
             std::to_string(ConstantCount) + ") -> " + Result(hr));
         D3dModel().drawing.shaderConstants.push_back(std::move(constants));

@@ -20,8 +20,9 @@ bool ValidAdapter(UINT adapter) {
 // installed it, and a software device, as documented, only once RegisterSoftwareDevice
 // registered one.
 HRESULT AdapterResult(UINT adapter, D3DDEVTYPE type) {
-    if (!ValidAdapter(adapter))
+    if (!ValidAdapter(adapter)) {
         return D3DERR_INVALIDCALL;
+    }
     return type == D3DDEVTYPE_HAL ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
@@ -51,10 +52,12 @@ UINT Direct3DModel::GetAdapterModeCount(UINT Adapter) {
 
 HRESULT Direct3DModel::EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) {
     HRESULT hr = EnterCall(D3dCall::EnumAdapterModes, this);
-    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || Mode >= D3d().modes.size() || !pMode))
+    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || Mode >= D3d().modes.size() || !pMode)) {
         hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         *pMode = D3d().modes[Mode];
+    }
     Log("EnumAdapterModes(" + std::to_string(Adapter) + ", " + std::to_string(Mode) + ") -> " +
         Result(hr));
     return LeaveCall(D3dCall::EnumAdapterModes, hr);
@@ -62,10 +65,12 @@ HRESULT Direct3DModel::EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE*
 
 HRESULT Direct3DModel::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) {
     HRESULT hr = EnterCall(D3dCall::GetAdapterDisplayMode, this);
-    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || pMode == nullptr))
+    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || pMode == nullptr)) {
         hr = D3DERR_INVALIDCALL;
-    if (SUCCEEDED(hr))
+    }
+    if (SUCCEEDED(hr)) {
         *pMode = CurrentDisplayMode();
+    }
     Log("GetAdapterDisplayMode(" + std::to_string(Adapter) + ") -> " + Result(hr));
     return LeaveCall(D3dCall::GetAdapterDisplayMode, hr);
 }
@@ -76,12 +81,15 @@ HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
                                        D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat,
                                        BOOL Windowed) {
     HRESULT hr = EnterCall(D3dCall::CheckDeviceType, this);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = AdapterResult(Adapter, CheckType);
+    }
     const bool displayFormatUsable =
         Windowed ? IsDisplayFormat(DisplayFormat) : HasModeFormat(DisplayFormat);
-    if (SUCCEEDED(hr) && (!displayFormatUsable || !DrawsInto(BackBufferFormat, DisplayFormat)))
+    if (SUCCEEDED(hr) &&
+        (!displayFormatUsable || !DrawsInto(BackBufferFormat, DisplayFormat))) {
         hr = D3DERR_NOTAVAILABLE;
+    }
     Log("CheckDeviceType(" + std::to_string(Adapter) + ", " + DeviceTypeName(CheckType) + ", " +
         FormatName(DisplayFormat) + ", " + FormatName(BackBufferFormat) + ", " +
         std::to_string(Windowed) + ") -> " + Result(hr));
@@ -97,14 +105,16 @@ HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
                                          D3DFORMAT AdapterFormat, DWORD Usage,
                                          D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) {
     HRESULT hr = EnterCall(D3dCall::CheckDeviceFormat, this);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = AdapterResult(Adapter, DeviceType);
+    }
     const bool depthSurface = Usage == D3DUSAGE_DEPTHSTENCIL && RType == D3DRTYPE_SURFACE &&
                               Supports(D3d().depthFormats, CheckFormat);
     const bool texture =
         Usage == 0 && RType == D3DRTYPE_TEXTURE && Supports(D3d().textureFormats, CheckFormat);
-    if (SUCCEEDED(hr) && (!IsDisplayFormat(AdapterFormat) || !(depthSurface || texture)))
+    if (SUCCEEDED(hr) && (!IsDisplayFormat(AdapterFormat) || !(depthSurface || texture))) {
         hr = D3DERR_NOTAVAILABLE;
+    }
     Log("CheckDeviceFormat(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) +
         ", " + FormatName(AdapterFormat) + ", " + Hex(Usage) + ", " + ResourceTypeName(RType) +
         ", " + FormatName(CheckFormat) + ") -> " + Result(hr));
@@ -119,10 +129,12 @@ HRESULT Direct3DModel::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceTyp
                                               D3DFORMAT RenderTargetFormat,
                                               D3DFORMAT DepthStencilFormat) {
     HRESULT hr = EnterCall(D3dCall::CheckDepthStencilMatch, this);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = AdapterResult(Adapter, DeviceType);
-    if (SUCCEEDED(hr) && !Supports(D3d().depthFormats, DepthStencilFormat))
+    }
+    if (SUCCEEDED(hr) && !Supports(D3d().depthFormats, DepthStencilFormat)) {
         hr = D3DERR_NOTAVAILABLE;
+    }
     Log("CheckDepthStencilMatch(" + std::to_string(Adapter) + ", " +
         DeviceTypeName(DeviceType) + ", " + FormatName(AdapterFormat) + ", " +
         FormatName(RenderTargetFormat) + ", " + FormatName(DepthStencilFormat) + ") -> " +
@@ -135,8 +147,9 @@ HRESULT Direct3DModel::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceTyp
 
 HRESULT Direct3DModel::GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) {
     HRESULT hr = EnterCall(D3dCall::GetDeviceCaps, this);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         hr = pCaps == nullptr ? D3DERR_INVALIDCALL : AdapterResult(Adapter, DeviceType);
+    }
     if (SUCCEEDED(hr)) {
         *pCaps = D3d().caps;
         pCaps->AdapterOrdinal = Adapter;
@@ -158,13 +171,14 @@ HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hF
         refusal = {D3DERR_INVALIDCALL, "no presentation parameters or no place for the device"};
     } else {
         record.parameters = *pPresentationParameters;
-        if (SUCCEEDED(hr) && !ValidAdapter(Adapter))
+        if (SUCCEEDED(hr) && !ValidAdapter(Adapter)) {
             refusal = {D3DERR_INVALIDCALL,
                        "adapter " + std::to_string(Adapter) + " does not exist"};
-        else if (SUCCEEDED(hr) && DeviceType != D3DDEVTYPE_HAL)
+        } else if (SUCCEEDED(hr) && DeviceType != D3DDEVTYPE_HAL) {
             refusal = {D3DERR_NOTAVAILABLE, "the adapter has only a HAL device"};
-        else if (SUCCEEDED(hr))
+        } else if (SUCCEEDED(hr)) {
             refusal = ParameterRefusal(hFocusWindow, BehaviorFlags, *pPresentationParameters);
+        }
         if (SUCCEEDED(hr) && !refusal.Refused() && !pPresentationParameters->Windowed) {
             FitDeviceWindow(hFocusWindow, *pPresentationParameters);
             refusal = ModeRefusal(*pPresentationParameters);

@@ -14,8 +14,10 @@ D3dSettings DefaultD3dSettings() {
     D3dSettings settings;
     settings.adapterCount = 1;
     for (const D3DFORMAT format : {D3DFMT_R5G6B5, D3DFMT_X8R8G8B8}) {
-        for (const auto& [width, height] : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}})
+        for (const auto& [width, height] :
+             {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}}) {
             settings.modes.push_back({width, height, 60, format});
+        }
     }
     settings.desktop = {1024, 768, 60, D3DFMT_X8R8G8B8};
     settings.caps.DeviceType = D3DDEVTYPE_HAL;
@@ -98,8 +100,9 @@ const DrawingCalls& Drawing() {
 
 const ModelObject* FindObject(const std::string& name) {
     for (const auto& object : D3dModel().objects) {
-        if (object->Name() == name)
+        if (object->Name() == name) {
             return object.get();
+        }
     }
     return nullptr;
 }
@@ -112,8 +115,9 @@ ULONG References(const std::string& object) {
 std::vector<std::string> LiveObjects() {
     std::vector<std::string> live;
     for (const auto& object : D3dModel().objects) {
-        if (object->Alive())
+        if (object->Alive()) {
             live.push_back(object->Name());
+        }
     }
     return live;
 }
@@ -127,15 +131,17 @@ void ModelObject::Drop() {
         ReportModelError("Release of " + m_name + " after its last reference");
         return;
     }
-    if (--m_references == 0)
+    if (--m_references == 0) {
         FinalRelease();
+    }
 }
 
 ULONG ModelObject::TracedAddRef() {
-    if (!Alive())
+    if (!Alive()) {
         ReportModelError("AddRef of " + m_name + " after its last reference");
-    else
+    } else {
         ++m_references;
+    }
     Log("AddRef(" + m_name + ") -> " + std::to_string(m_references));
     return m_references;
 }
@@ -160,8 +166,9 @@ HRESULT EnterCall(D3dCall call, const ModelObject* object) {
     }
     if (!state.nthResults.empty()) {
         const auto chosen = state.nthResults.find({call, nth});
-        if (chosen != state.nthResults.end())
+        if (chosen != state.nthResults.end()) {
             return chosen->second;
+        }
     }
     return state.everyResult[Index(call)].value_or(D3D_OK);
 }
@@ -172,8 +179,9 @@ void SetD3d8Loaded(bool loaded) {
 
 HRESULT LeaveCall(D3dCall call, HRESULT hr) {
     const std::function<void()>& hook = D3dModel().hooks[Index(call)];
-    if (hook)
+    if (hook) {
         hook();
+    }
     return hr;
 }
 

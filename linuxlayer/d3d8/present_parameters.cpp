@@ -38,11 +38,13 @@ std::string ModeText(UINT width, UINT height, D3DFORMAT format) {
 // The documentation's windows, which Wine does not insist on: a full-screen device needs
 // a focus window, and a windowed one a device window or a focus window.
 Refusal WindowRefusal(HWND focusWindow, const D3DPRESENT_PARAMETERS& p) {
-    if (!p.Windowed && !IsLiveWindow(focusWindow))
+    if (!p.Windowed && !IsLiveWindow(focusWindow)) {
         return Invalid("a full-screen device without a focus window");
-    if (!IsLiveWindow(DeviceWindow(focusWindow, p)))
+    }
+    if (!IsLiveWindow(DeviceWindow(focusWindow, p))) {
         return Invalid("the device window " + Handle(DeviceWindow(focusWindow, p)) +
                        " is not a window");
+    }
     return {};
 }
 
@@ -51,26 +53,31 @@ Refusal VertexProcessingRefusal(DWORD behaviorFlags) {
     const DWORD processing = behaviorFlags & VertexProcessing;
     if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
         processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
-        processing != D3DCREATE_MIXED_VERTEXPROCESSING)
+        processing != D3DCREATE_MIXED_VERTEXPROCESSING) {
         return Invalid("behaviour flags " + Hex(behaviorFlags) +
                        " name no single vertex processing");
+    }
     if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING &&
-        (D3d().caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) == 0)
+        (D3d().caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) == 0) {
         return Invalid(
             "vertex processing in hardware on an adapter without hardware transform");
+    }
     return {};
 }
 
 Refusal SwapRefusal(const D3DPRESENT_PARAMETERS& p) {
-    if (p.BackBufferCount > MaxBackBuffers)
+    if (p.BackBufferCount > MaxBackBuffers) {
         return Invalid(std::to_string(p.BackBufferCount) + " back buffers, more than " +
                        std::to_string(MaxBackBuffers));
-    if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC)
+    }
+    if (p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC) {
         return Invalid(SwapEffectName(p.SwapEffect) + ", which is no swap effect");
+    }
     const bool copies =
         p.SwapEffect == D3DSWAPEFFECT_COPY || p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC;
-    if (copies && p.BackBufferCount > 1)
+    if (copies && p.BackBufferCount > 1) {
         return Invalid("a copying swap effect with more than one back buffer");
+    }
     return {};
 }
 
@@ -79,13 +86,16 @@ Refusal SwapRefusal(const D3DPRESENT_PARAMETERS& p) {
 // with neither a refresh rate nor a presentation interval of its own.
 Refusal WindowedRefusal(const D3DPRESENT_PARAMETERS& p) {
     const D3DFORMAT desktop = CurrentDisplayMode().Format;
-    if (!DrawsInto(p.BackBufferFormat, desktop))
+    if (!DrawsInto(p.BackBufferFormat, desktop)) {
         return Invalid("windowed back buffer in " + FormatName(p.BackBufferFormat) +
                        ", not in the desktop's " + FormatName(desktop));
-    if (p.FullScreen_RefreshRateInHz != 0)
+    }
+    if (p.FullScreen_RefreshRateInHz != 0) {
         return Invalid("a refresh rate for a windowed device");
-    if (p.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_DEFAULT)
+    }
+    if (p.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_DEFAULT) {
         return Invalid("a presentation interval for a windowed device");
+    }
     return {};
 }
 
@@ -93,18 +103,21 @@ Refusal WindowedRefusal(const D3DPRESENT_PARAMETERS& p) {
 Refusal FullScreenRefusal(const D3DPRESENT_PARAMETERS& p) {
     const UINT interval = p.FullScreen_PresentationInterval;
     if (interval != D3DPRESENT_INTERVAL_DEFAULT &&
-        (interval & D3d().caps.PresentationIntervals) != interval)
+        (interval & D3d().caps.PresentationIntervals) != interval) {
         return Invalid("presentation interval " + Hex(interval) +
                        ", which the adapter does not have");
+    }
     return {};
 }
 
 Refusal DepthRefusal(const D3DPRESENT_PARAMETERS& p) {
-    if (p.EnableAutoDepthStencil && !Supports(D3d().depthFormats, p.AutoDepthStencilFormat))
+    if (p.EnableAutoDepthStencil && !Supports(D3d().depthFormats, p.AutoDepthStencilFormat)) {
         return Invalid("depth buffer in " + FormatName(p.AutoDepthStencilFormat) +
                        ", which the adapter does not have");
-    if (p.MultiSampleType != D3DMULTISAMPLE_NONE)
+    }
+    if (p.MultiSampleType != D3DMULTISAMPLE_NONE) {
         return NotAvailable("multisampling, which the adapter does not have");
+    }
     return {};
 }
 
@@ -117,8 +130,9 @@ Refusal ParameterRefusal(HWND focusWindow, DWORD behaviorFlags,
           SwapRefusal(parameters),
           parameters.Windowed ? WindowedRefusal(parameters) : FullScreenRefusal(parameters),
           DepthRefusal(parameters)}) {
-        if (refusal.Refused())
+        if (refusal.Refused()) {
             return refusal;
+        }
     }
     return {};
 }
@@ -141,29 +155,35 @@ Refusal ModeRefusal(const D3DPRESENT_PARAMETERS& p) {
                (p.FullScreen_RefreshRateInHz == 0 ||
                 mode.RefreshRate == p.FullScreen_RefreshRateInHz);
     };
-    if (std::none_of(modes.begin(), modes.end(), matches))
+    if (std::none_of(modes.begin(), modes.end(), matches)) {
         return NotAvailable(
             "no full-screen mode " +
             ModeText(p.BackBufferWidth, p.BackBufferHeight, p.BackBufferFormat) + " at " +
             std::to_string(p.FullScreen_RefreshRateInHz) + " Hz");
-    if (Supports(D3d().unreachableModeFormats, display))
+    }
+    if (Supports(D3d().unreachableModeFormats, display)) {
         return NotAvailable("the display cannot be switched to " + FormatName(display));
+    }
     return {};
 }
 
 void ResolvePresentParameters(HWND focusWindow, D3DPRESENT_PARAMETERS& parameters) {
-    if (parameters.BackBufferCount == 0)
+    if (parameters.BackBufferCount == 0) {
         parameters.BackBufferCount = 1;
-    if (parameters.hDeviceWindow == nullptr)
+    }
+    if (parameters.hDeviceWindow == nullptr) {
         parameters.hDeviceWindow = focusWindow;
+    }
     LONG width = 0;
     LONG height = 0;
     if (parameters.Windowed &&
         ClientAreaOf(DeviceWindow(focusWindow, parameters), width, height)) {
-        if (parameters.BackBufferWidth == 0)
+        if (parameters.BackBufferWidth == 0) {
             parameters.BackBufferWidth = static_cast<UINT>(width);
-        if (parameters.BackBufferHeight == 0)
+        }
+        if (parameters.BackBufferHeight == 0) {
             parameters.BackBufferHeight = static_cast<UINT>(height);
+        }
     }
 }
 
@@ -174,8 +194,8 @@ std::string DescribePresentParameters(const D3DPRESENT_PARAMETERS& p) {
     // Begun as a string, not "{" + ...: GCC 12 at -O3 takes a one-character literal followed
     // by a string for an overlapping copy (-Wrestrict).
     std::string text = "{";
-    text += std::to_string(p.BackBufferWidth) + "x" + std::to_string(p.BackBufferHeight) +
-            " " + FormatName(p.BackBufferFormat) + ", " + std::to_string(p.BackBufferCount) +
+    text += std::to_string(p.BackBufferWidth) + "x" + std::to_string(p.BackBufferHeight) + " " +
+            FormatName(p.BackBufferFormat) + ", " + std::to_string(p.BackBufferCount) +
             " back buffer, " + SwapEffectName(p.SwapEffect) + ", " + Handle(p.hDeviceWindow) +
             ", " + presentation + ", interval " + Hex(p.FullScreen_PresentationInterval) +
             ", depth " +

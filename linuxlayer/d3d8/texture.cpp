@@ -29,8 +29,9 @@ TextureModel::TextureModel(std::string name, DeviceModel& device, UINT width, UI
       m_format(format), m_pool(pool), m_rowBytes(width * TexelBytes(format)),
       m_pitch(AlignedRow(m_rowBytes) + static_cast<UINT>(D3d().pitchPadding)),
       m_bytes(size_t{2} * m_pitch * height, Guard) {
-    for (UINT y = 0; y < m_height; ++y)
+    for (UINT y = 0; y < m_height; ++y) {
         std::fill_n(m_bytes.begin() + size_t{y} * m_pitch, m_rowBytes, Unwritten);
+    }
     m_device.Hold();
 }
 
@@ -41,8 +42,9 @@ TextureRecord TextureModel::Record() const {
         for (UINT x = 0; x < m_width; ++x) {
             const uint8_t* texel = &m_bytes[size_t{y} * m_pitch + size_t{x} * bytes];
             uint32_t value = 0;
-            for (UINT i = 0; i < bytes; ++i)
+            for (UINT i = 0; i < bytes; ++i) {
                 value |= uint32_t{texel[i]} << (8 * i);
+            }
             record.texels.push_back(value);
         }
     }
@@ -57,25 +59,29 @@ TextureRecord Texture(const std::string& texture) {
 long TextureModel::FirstOverwrittenGuard() const {
     for (size_t i = 0; i < m_bytes.size(); ++i) {
         const bool texel = i < size_t{m_pitch} * m_height && i % m_pitch < m_rowBytes;
-        if (!texel && m_bytes[i] != Guard)
+        if (!texel && m_bytes[i] != Guard) {
             return static_cast<long>(i);
+        }
     }
     return -1;
 }
 
 void TextureModel::CheckWrites() const {
     const long overwritten = FirstOverwrittenGuard();
-    if (overwritten >= 0)
+    if (overwritten >= 0) {
         ReportModelError(Name() + " written outside its texels, at byte " +
                          std::to_string(overwritten) + " of rows " + std::to_string(m_pitch) +
                          " bytes apart");
-    if (m_readOnly && m_bytes != m_readOnlyBytes)
+    }
+    if (m_readOnly && m_bytes != m_readOnlyBytes) {
         ReportModelError(Name() + " written through a read-only lock");
+    }
 }
 
 void TextureModel::FinalRelease() {
-    if (m_locked)
+    if (m_locked) {
         ReportModelError(Name() + " released while locked");
+    }
     m_device.Drop();
 }
 
@@ -93,15 +99,17 @@ HRESULT TextureModel::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RE
                                DWORD Flags) {
     HRESULT hr = EnterCall(D3dCall::LockRect, this);
     if (SUCCEEDED(hr) && (Level != 0 || pLockedRect == nullptr || pRect != nullptr ||
-                          m_locked || m_pool == D3DPOOL_DEFAULT))
+                          m_locked || m_pool == D3DPOOL_DEFAULT)) {
         hr = D3DERR_INVALIDCALL;
+    }
     if (SUCCEEDED(hr)) {
         pLockedRect->Pitch = static_cast<INT>(m_pitch);
         pLockedRect->pBits = m_bytes.data();
         m_locked = true;
         m_readOnly = (Flags & D3DLOCK_READONLY) != 0;
-        if (m_readOnly)
+        if (m_readOnly) {
             m_readOnlyBytes = m_bytes;
+        }
     }
     Log("LockRect(" + Name() + ", " + std::to_string(Level) + ", " + Pointer(pRect) + ", " +
         Hex(Flags) + ") -> " + Result(hr) +
@@ -113,8 +121,9 @@ HRESULT TextureModel::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RE
 // whether or not it was locked; even an UnlockRect made to fail unlocks it.
 HRESULT TextureModel::UnlockRect(UINT Level) {
     HRESULT hr = EnterCall(D3dCall::UnlockRect, this);
-    if (SUCCEEDED(hr) && Level != 0)
+    if (SUCCEEDED(hr) && Level != 0) {
         hr = D3DERR_INVALIDCALL;
+    }
     if (Level == 0 && m_locked) {
         m_locked = false;
         CheckWrites();

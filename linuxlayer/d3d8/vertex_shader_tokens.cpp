@@ -60,21 +60,24 @@ int ParameterCount(DWORD opcode) {
 } // namespace
 
 std::string VertexShaderRefusal(const DWORD* function) {
-    if (function[0] != Vs10 && function[0] != Vs11)
+    if (function[0] != Vs10 && function[0] != Vs11) {
         return "version token " + Hex(function[0]) + " is not vs.1.0 or vs.1.1";
+    }
     size_t i = 1;
     while (i < MaxTokens) {
         const DWORD token = function[i];
-        if (token == EndToken)
+        if (token == EndToken) {
             return "";
+        }
         const DWORD opcode = token & 0xFFFF;
         if (opcode == CommentOpcode) {
             i += 1 + (token >> 16 & 0x7FFF);
             continue;
         }
         const int parameters = ParameterCount(opcode);
-        if (parameters < 0)
+        if (parameters < 0) {
             return "unknown instruction " + Hex(token) + " at token " + std::to_string(i);
+        }
         i += 1 + static_cast<size_t>(parameters);
     }
     return "no end token in " + std::to_string(MaxTokens) + " tokens";

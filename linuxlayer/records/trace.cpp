@@ -26,8 +26,9 @@ void WriteAll(int fd, const std::string& text) {
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
+        if (n <= 0) {
             return;
+        }
         written += static_cast<size_t>(n);
     }
 }
@@ -35,11 +36,13 @@ void WriteAll(int fd, const std::string& text) {
 } // namespace
 
 void Log(const std::string& line) {
-    if (!recording)
+    if (!recording) {
         return;
+    }
     Lines().push_back(line);
-    if (sinkFd >= 0)
+    if (sinkFd >= 0) {
         WriteAll(sinkFd, line + "\n");
+    }
 }
 
 void SetRecording(bool on) {
@@ -69,8 +72,9 @@ std::string Pointer(const void* p) {
 }
 
 std::string Quoted(const char* text) {
-    if (text == nullptr)
+    if (text == nullptr) {
         return "null";
+    }
     std::string quoted = "\"";
     for (const char* c = text; *c != '\0'; ++c) {
         switch (*c) {

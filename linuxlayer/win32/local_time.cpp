@@ -1,7 +1,6 @@
 // The Linux layer's GetLocalTime: the host's local time to the millisecond, or the moment
 // a test fixed, each with the day of the week that Windows fills in beside the date.
 #include "linuxlayer/control/local_time_control.h"
-
 #include "linuxlayer/control/trace.h"
 
 #include <chrono>

@@ -1,7 +1,6 @@
 // The Linux layer's standard error handle and debugger output: what is written to either
 // is kept as text and logged as the call that wrote it.
 #include "linuxlayer/control/output_control.h"
-
 #include "linuxlayer/control/trace.h"
 
 #include <windows.h>
@@ -59,10 +58,12 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
                       LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED /*lpOverlapped*/) {
     const bool written = hFile == StandardErrorHandle() && M().settings.hasStandardError;
     const std::string text(static_cast<const char*>(lpBuffer), nNumberOfBytesToWrite);
-    if (written)
+    if (written) {
         M().standardError += text;
-    if (lpNumberOfBytesWritten != nullptr)
+    }
+    if (lpNumberOfBytesWritten != nullptr) {
         *lpNumberOfBytesWritten = written ? nNumberOfBytesToWrite : 0;
+    }
     Log("WriteFile(" + Handle(hFile) + ", " + Quoted(text.c_str()) + ") -> " +
         std::to_string(written));
     return written ? TRUE : FALSE;

@@ -5,7 +5,6 @@
 // go, never above the root, and so do the trailing dots and spaces of the last
 // component. "\\?\" and "\\.\" device paths are not modelled.
 #include "linuxlayer/control/path_control.h"
-
 #include "linuxlayer/control/trace.h"
 
 #include <cctype>
@@ -45,18 +44,22 @@ Split SplitRoot(const std::string& name) {
     if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) {
         size_t end = 2;
         for (int part = 0; part < 2; ++part) { // the server, then the share
-            while (end < name.size() && !IsSeparator(name[end]))
+            while (end < name.size() && !IsSeparator(name[end])) {
                 ++end;
-            if (part == 0 && end < name.size())
+            }
+            if (part == 0 && end < name.size()) {
                 ++end;
+            }
         }
         std::string root = name.substr(0, end);
-        for (char& c : root)
+        for (char& c : root) {
             c = IsSeparator(c) ? '\\' : c;
+        }
         return {root, name.substr(end)};
     }
-    if (HasDrive(name))
+    if (HasDrive(name)) {
         return {name.substr(0, 2), name.substr(2)};
+    }
     return {"", name};
 }
 
@@ -71,11 +74,13 @@ Split Anchored(const std::string& name, const std::string& currentDirectory) {
     const Split current = SplitRoot(currentDirectory);
     const Split own = SplitRoot(name);
     const bool rooted = !own.rest.empty() && IsSeparator(own.rest[0]);
-    if (own.root.empty())
+    if (own.root.empty()) {
         return rooted ? Split{current.root, own.rest}
                       : Split{current.root, current.rest + "\\" + own.rest};
-    if (rooted || own.root.size() != 2)
+    }
+    if (rooted || own.root.size() != 2) {
         return own;
+    }
     // "D:x": relative to the current directory if that is on D:, else to D:'s root.
     return SameDrive(own.root, current.root)
                ? Split{current.root, current.rest + "\\" + own.rest}
@@ -92,8 +97,9 @@ std::string FullPathName(const std::string& name, const std::string& currentDire
             continue;
         }
         if (part == "..") {
-            if (!parts.empty())
+            if (!parts.empty()) {
                 parts.pop_back();
+            }
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -102,16 +108,20 @@ std::string FullPathName(const std::string& name, const std::string& currentDire
     const bool endsInSeparator = !name.empty() && IsSeparator(name.back());
     if (!parts.empty() && !endsInSeparator) {
         std::string& last = parts.back();
-        while (!last.empty() && (last.back() == '.' || last.back() == ' '))
+        while (!last.empty() && (last.back() == '.' || last.back() == ' ')) {
             last.pop_back();
-        if (last.empty())
+        }
+        if (last.empty()) {
             parts.pop_back();
+        }
     }
     std::string full = anchored.root;
-    for (const std::string& p : parts)
+    for (const std::string& p : parts) {
         full += "\\" + p;
-    if (parts.empty() || endsInSeparator)
+    }
+    if (parts.empty() || endsInSeparator) {
         full += "\\";
+    }
     return full;
 }
 
@@ -119,8 +129,9 @@ std::string FullPathName(const std::string& name, const std::string& currentDire
 // buffer too small, the size it needs, with the buffer left alone.
 DWORD Answer(const std::string& text, DWORD bufferLength, LPSTR buffer) {
     const auto length = static_cast<DWORD>(text.size());
-    if (bufferLength <= length)
+    if (bufferLength <= length) {
         return length + 1;
+    }
     std::memcpy(buffer, text.c_str(), length + 1);
     return length;
 }
@@ -162,8 +173,9 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
                        std::to_string(nBufferLength) + ") -> " + std::to_string(result);
     // Appended, not " " + Quoted(...): GCC 12 at -O3 takes a one-character literal followed
     // by a string for an overlapping copy (-Wrestrict).
-    if (!full.empty())
+    if (!full.empty()) {
         line.append(" ").append(Quoted(full.c_str()));
+    }
     Log(line);
     return result;
 }

@@ -37,8 +37,9 @@ void ForgetWindowArea(HWND hWnd) {
 
 bool ClientAreaOf(HWND hWnd, LONG& width, LONG& height) {
     const RECT* area = AreaOf(hWnd);
-    if (area == nullptr)
+    if (area == nullptr) {
         return false;
+    }
     width = area->right - area->left;
     height = area->bottom - area->top;
     return true;
@@ -52,8 +53,9 @@ BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect) {
     LONG width = 0;
     LONG height = 0;
     const bool found = ClientAreaOf(hWnd, width, height);
-    if (found)
+    if (found) {
         *lpRect = {0, 0, width, height};
+    }
     Log("GetClientRect(" + Handle(hWnd) + ") -> " +
         (found ? std::to_string(lpRect->right) + "x" + std::to_string(lpRect->bottom) : "0"));
     return found ? TRUE : FALSE;
@@ -61,16 +63,18 @@ BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect) {
 
 BOOL WINAPI GetWindowRect(HWND hWnd, RECT* lpRect) {
     const RECT* area = AreaOf(hWnd);
-    if (area != nullptr)
+    if (area != nullptr) {
         *lpRect = *area;
+    }
     Log("GetWindowRect(" + Handle(hWnd) + ") -> " + (area != nullptr ? RectText(*area) : "0"));
     return area != nullptr ? TRUE : FALSE;
 }
 
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
     const bool moved = AreaOf(hWnd) != nullptr;
-    if (moved)
+    if (moved) {
         SetWindowArea(hWnd, X, Y, nWidth, nHeight);
+    }
     Log("MoveWindow(" + Handle(hWnd) + ", " + std::to_string(X) + ", " + std::to_string(Y) +
         ", " + std::to_string(nWidth) + ", " + std::to_string(nHeight) + ", " +
         std::to_string(bRepaint) + ") -> " + std::to_string(moved));

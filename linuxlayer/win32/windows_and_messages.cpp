@@ -1,8 +1,7 @@
 // The Linux layer's Win32: window classes, windows, the thread's message queue, sent
 // messages, the cursor display count and the clock, as far as the program relies on them.
-#include "linuxlayer/control/win32_control.h"
-
 #include "linuxlayer/control/trace.h"
+#include "linuxlayer/control/win32_control.h"
 #include "linuxlayer/win32/window_areas.h"
 
 #include <deque>
@@ -71,8 +70,9 @@ constexpr uintptr_t IdApplication = 32512;
 
 Window* FindWindow(HWND hWnd) {
     for (Window& window : M().windows) {
-        if (window.handle == hWnd)
+        if (window.handle == hWnd) {
             return &window;
+        }
     }
     return nullptr;
 }
@@ -103,8 +103,9 @@ void DestroyWindow(Window& window) {
 }
 
 bool PassesFilter(const MSG& msg, HWND hWnd, UINT first, UINT last) {
-    if (hWnd != nullptr && msg.hwnd != hWnd)
+    if (hWnd != nullptr && msg.hwnd != hWnd) {
         return false;
+    }
     return (first == 0 && last == 0) || (msg.message >= first && msg.message <= last);
 }
 
@@ -124,8 +125,9 @@ void OnEachPeek(std::function<void(int)> hook) {
 
 void PressKey(UINT message, WPARAM virtualKey, bool held) {
     const HWND focus = FirstWindow();
-    if (!M().applicationActive || !IsLiveWindow(focus))
+    if (!M().applicationActive || !IsLiveWindow(focus)) {
         return;
+    }
     const LPARAM repeatCount = 1;
     const LPARAM altHeld = message == WM_SYSKEYDOWN ? LPARAM(1) << 29 : 0;
     const LPARAM previousState = held ? LPARAM(1) << 30 : 0;
@@ -133,19 +135,22 @@ void PressKey(UINT message, WPARAM virtualKey, bool held) {
 }
 
 void SetApplicationActive(bool active) {
-    if (active == M().applicationActive)
+    if (active == M().applicationActive) {
         return;
+    }
     M().applicationActive = active;
     for (const Window& window : M().windows) {
-        if (window.alive)
+        if (window.alive) {
             SendFromOtherThread(window.handle, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+        }
     }
 }
 
 void MoveMouse() {
     const HWND hWnd = FirstWindow();
-    if (!IsLiveWindow(hWnd))
+    if (!IsLiveWindow(hWnd)) {
         return;
+    }
     SendFromOtherThread(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd),
                         HTCLIENT | WM_MOUSEMOVE << 16);
     Post(hWnd, WM_MOUSEMOVE, 0, 0);
@@ -157,8 +162,9 @@ void SendFromOtherThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
 
 LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = LiveWindow(hWnd);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     Log("SentMessage" + Arguments(hWnd, message, wParam, lParam));
     return window->proc(hWnd, message, wParam, lParam);
 }
@@ -228,11 +234,13 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
         ", lpszMenuName=" + Quoted(wc->lpszMenuName) + ", lpszClassName=" +
         Quoted(wc->lpszClassName) + ", hIconSm=" + Handle(wc->hIconSm) + ")");
     if (M().settings.failClassRegistration || wc->cbSize != sizeof(WNDCLASSEXA) ||
-        wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr)
+        wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr) {
         return 0;
+    }
     for (const WindowClass& existing : M().classes) {
-        if (strcasecmp(existing.name.c_str(), wc->lpszClassName) == 0)
+        if (strcasecmp(existing.name.c_str(), wc->lpszClassName) == 0) {
             return 0;
+        }
     }
     M().classes.push_back({wc->lpszClassName, *wc});
     return static_cast<ATOM>(FirstClassAtom + M().classes.size() - 1);
@@ -248,11 +256,13 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         Pointer(lpParam) + ")");
     const WindowClass* windowClass = nullptr;
     for (const WindowClass& candidate : M().classes) {
-        if (strcasecmp(candidate.name.c_str(), lpClassName) == 0)
+        if (strcasecmp(candidate.name.c_str(), lpClassName) == 0) {
             windowClass = &candidate;
+        }
     }
-    if (M().settings.failWindowCreation || windowClass == nullptr)
+    if (M().settings.failWindowCreation || windowClass == nullptr) {
         return nullptr;
+    }
 
     const size_t number = M().windows.size() + 1;
     const HWND hWnd = reinterpret_cast<HWND>(0x10000 + 0x10 * number);
@@ -271,10 +281,12 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 BOOL WINAPI UpdateWindow(HWND hWnd) {
     Log("UpdateWindow(" + Handle(hWnd) + ")");
     Window* window = LiveWindow(hWnd);
-    if (window == nullptr)
+    if (window == nullptr) {
         return FALSE;
-    if (window->needsPaint)
+    }
+    if (window->needsPaint) {
         SendNow(hWnd, WM_PAINT, 0, 0);
+    }
     return TRUE;
 }
 
@@ -305,8 +317,9 @@ int WINAPI GetSystemMetrics(int nIndex) {
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
                          UINT wRemoveMsg) {
     ++M().peeks;
-    if (M().peekHook)
+    if (M().peekHook) {
         M().peekHook(M().peeks);
+    }
     // Messages sent from outside are delivered first, nested in this call.
     while (!M().incoming.empty()) {
         const SentMessage sent = M().incoming.front();
@@ -321,8 +334,9 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     for (auto it = M().posted.begin(); it != M().posted.end(); ++it) {
         if (PassesFilter(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) {
             *lpMsg = *it;
-            if (wRemoveMsg & PM_REMOVE)
+            if (wRemoveMsg & PM_REMOVE) {
                 M().posted.erase(it);
+            }
             Log(call + " -> 1" +
                 Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
             return TRUE;
@@ -331,13 +345,15 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     // WM_QUIT belongs to the thread, not to a window: only an unfiltered call retrieves it.
     if (M().quitPending && hWnd == nullptr) {
         *lpMsg = {nullptr, WM_QUIT, static_cast<WPARAM>(M().quitCode), 0, M().clock, {0, 0}};
-        if (wRemoveMsg & PM_REMOVE)
+        if (wRemoveMsg & PM_REMOVE) {
             M().quitPending = false;
+        }
         Log(call + " -> 1" + Arguments(nullptr, WM_QUIT, lpMsg->wParam, 0));
         return TRUE;
     }
-    if (Recording())
+    if (Recording()) {
         Log(call + " -> 0");
+    }
     return FALSE;
 }
 
@@ -351,15 +367,17 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
     Log("DispatchMessageA" +
         Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
     Window* window = LiveWindow(lpMsg->hwnd);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     return window->proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     const bool posted = hWnd == nullptr || IsLiveWindow(hWnd);
-    if (posted)
+    if (posted) {
         Post(hWnd, Msg, wParam, lParam);
+    }
     Log("PostMessageA" + Arguments(hWnd, Msg, wParam, lParam) + " -> " +
         std::to_string(posted));
     return posted ? TRUE : FALSE;
@@ -368,8 +386,9 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Log("DefWindowProcA" + Arguments(hWnd, Msg, wParam, lParam));
     Window* window = LiveWindow(hWnd);
-    if (window == nullptr)
+    if (window == nullptr) {
         return 0;
+    }
     switch (Msg) {
     case WM_CLOSE:
         DestroyWindow(*window);
@@ -402,7 +421,8 @@ int WINAPI ShowCursor(BOOL bShow) {
 }
 
 DWORD WINAPI timeGetTime() {
-    if (Recording())
+    if (Recording()) {
         Log("timeGetTime() -> " + std::to_string(M().clock));
+    }
     return M().clock;
 }

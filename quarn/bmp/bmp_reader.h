@@ -20,7 +20,9 @@ namespace quarn {
 // Allocates an image's pixels without first setting them: the reader writes every pixel
 // before anything reads them, so zeros would only be written over.
 template <typename T> struct UnsetAllocator : std::allocator<T> {
-    template <typename U> struct rebind { using other = UnsetAllocator<U>; };
+    template <typename U> struct rebind {
+        using other = UnsetAllocator<U>;
+    };
     UnsetAllocator() = default;
     template <typename U> UnsetAllocator(const UnsetAllocator<U>&) {}
     template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }

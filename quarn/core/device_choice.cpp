@@ -12,7 +12,7 @@ uint32_t FullScreenPresentInterval(const DeviceRequest& request, uint32_t presen
         return PresentIntervalOne;
     }
     return (presentIntervals & PresentIntervalImmediate) != 0 ? PresentIntervalImmediate
-                                                               : PresentIntervalDefault;
+                                                              : PresentIntervalDefault;
 }
 
 bool HasMode(std::span<const DisplayMode> modes, uint32_t width, uint32_t height,

@@ -49,7 +49,7 @@ std::string RepeatsLine(unsigned long repeats) {
 std::string FileFullLine(const char* fileName, long maxBytes) {
     constexpr long MiB = 1L << 20;
     const std::string limit = maxBytes % MiB == 0 ? std::to_string(maxBytes / MiB) + " MiB"
-                                                   : std::to_string(maxBytes) + " bytes";
+                                                  : std::to_string(maxBytes) + " bytes";
     return std::string(fileName) + " is full (" + limit +
            "): nothing more is written to it until it is deleted\n";
 }

@@ -12,7 +12,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "texels are stored as they are held");
 
 constexpr Format TexturePreference[] = {Format::A8R8G8B8, Format::X8R8G8B8, Format::R5G6B5,
-                                         Format::X1R5G5B5, Format::A1R5G5B5};
+                                        Format::X1R5G5B5, Format::A1R5G5B5};
 
 // Every 8-bit channel value reduced to `bits` bits, rounded to the nearest level.
 template <uint32_t bits> constexpr std::array<uint8_t, 256> ReducedLevels() {

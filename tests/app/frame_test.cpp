@@ -92,8 +92,9 @@ TEST_P(FailingDeviceCall, IsLoggedAndEndsTheRunOnlyWhenTested) {
 
 // Each failure is one engine log line, the run's first, then the close.
 std::vector<std::string> Failed(std::vector<std::string> calls, int logLines) {
-    for (int i = 0; i < logLines; ++i)
+    for (int i = 0; i < logLines; ++i) {
         calls = Joined(calls, i == 0 ? FirstEngineLogLine : EngineLogLine);
+    }
     return Joined(calls, {"PostMessageA"});
 }
 
@@ -184,8 +185,9 @@ TEST(Frame, ALineLoggedEveryFrameIsInTheLogFileOnceWithItsCount) {
         .setUp =
             [] {
                 layer::FixLocalTime({2025, 3, 4, 14, 3, 22, 0});
-                for (int call = 1; call <= 3; ++call)
+                for (int call = 1; call <= 3; ++call) {
                     layer::SetResult(D3dCall::SetTexture, call, D3DERR_INVALIDCALL);
+                }
             },
         .beforeTurn = EscapeAt(4),
         .afterWinMain =
@@ -211,8 +213,9 @@ TEST(Frame, TheSquaresTextureHoldsTheImageOfTextureBmp) {
         {.beforeTurn = EscapeAt(2), .afterWinMain = [] { LogTexture("texture:1"); }});
 
     std::string texels;
-    for (uint32_t texel : SceneTexels)
+    for (uint32_t texel : SceneTexels) {
         texels += (texels.empty() ? "" : ", ") + layer::Hex(texel);
+    }
     EXPECT_THAT(run.Matching("CreateTexture"),
                 ElementsAre("CreateTexture(4, 2, 1, 0x0, A8R8G8B8, MANAGED) -> 0x0 texture:1"));
     EXPECT_THAT(

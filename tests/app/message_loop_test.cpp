@@ -79,12 +79,15 @@ TEST(MessageLoop, EscapeHeldDownPostsOneCloseForEachKeyDownAndTheFirstCloseEndsT
 
 TEST(MessageLoop, OtherKeysAndSystemKeysGoToTheDefaultProcedure) {
     const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
-        if (turn == 2)
+        if (turn == 2) {
             layer::PressKey(WM_KEYDOWN, 'A', false);
-        if (turn == 3)
+        }
+        if (turn == 3) {
             layer::PressKey(WM_SYSKEYDOWN, VK_ESCAPE, false);
-        if (turn == 4)
+        }
+        if (turn == 4) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+        }
     }});
 
     EXPECT_THAT(run.Matching("DefWindowProcA(hwnd:1, WM_"),
@@ -99,8 +102,9 @@ TEST(MessageLoop, OtherKeysAndSystemKeysGoToTheDefaultProcedure) {
 
 TEST(MessageLoop, ACloseFromElsewhereEndsTheProgramWithItsWParam) {
     const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
-        if (turn == 2)
+        if (turn == 2) {
             PostMessageA(layer::FirstWindow(), WM_CLOSE, 7, 0);
+        }
     }});
 
     EXPECT_EQ(run.FramesByTurn(), "F.");
@@ -139,14 +143,18 @@ TEST(MessageLoop, AWindowDestroyedBeforeTheLoopSkipsItAndEndsWithZero) {
 
 TEST(MessageLoop, DeactivationPausesTheFramesWhileMessagesAreStillHandled) {
     const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
-        if (turn == 3)
+        if (turn == 3) {
             layer::SetApplicationActive(false);
-        if (turn == 4)
+        }
+        if (turn == 4) {
             layer::MoveMouse();
-        if (turn == 6)
+        }
+        if (turn == 6) {
             layer::SetApplicationActive(true);
-        if (turn == 8)
+        }
+        if (turn == 8) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+        }
     }});
 
     EXPECT_EQ(run.FramesByTurn(), "FF...FF..");
@@ -173,10 +181,12 @@ TEST_P(ActivationAtStart, DecidesTheFirstFrame) {
         .setUp = activation.setUp,
         .beforeTurn =
             [&activation](int turn) {
-                if (activation.beforeTurn)
+                if (activation.beforeTurn) {
                     activation.beforeTurn(turn);
-                if (turn == 4)
+                }
+                if (turn == 4) {
                     PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0);
+                }
             },
     });
     EXPECT_EQ(run.FramesByTurn(), activation.frames);
@@ -197,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Activation{"InTheThirdTurn",
                                [] { layer::Win32().activateOnCreation = false; },
                                [](int turn) {
-                                   if (turn == 3)
+                                   if (turn == 3) {
                                        layer::SetApplicationActive(true);
+                                   }
                                },
                                "..F."}),
     [](const testing::TestParamInfo<Activation>& info) { return info.param.name; });
@@ -207,10 +218,12 @@ TEST(MessageLoop, EverySetCursorHidesTheCursorOnceMore) {
     const ProgramRun run = RunProgram({
         .beforeTurn =
             [](int turn) {
-                if (turn == 2 || turn == 3)
+                if (turn == 2 || turn == 3) {
                     layer::MoveMouse();
-                if (turn == 4)
+                }
+                if (turn == 4) {
                     layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+                }
             },
         .afterWinMain =
             [] { layer::Log("display count " + std::to_string(layer::CursorDisplayCount())); },

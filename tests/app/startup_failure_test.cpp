@@ -29,8 +29,9 @@ TEST_P(StartupFailures, EndTheProgramWithTheirExitCodeAndLogLines) {
     EXPECT_EQ(run.winMainResult, failure.result);
     EXPECT_EQ(run.exitStatus, failure.result & 0xFF);
     EXPECT_THAT(run.EngineLog(), ElementsAreArray(failure.logLines));
-    for (const std::string& call : failure.neverCalled)
+    for (const std::string& call : failure.neverCalled) {
         EXPECT_THAT(run.Matching(call), IsEmpty()) << call;
+    }
 }
 
 const std::vector<std::string> LoopAndFrames = {"PeekMessageA", "Clear", "Present"};

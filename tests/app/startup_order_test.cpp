@@ -34,10 +34,12 @@ Registration registrations[2];
 int registered = 0;
 
 const char* EngineClassOf(const void* object) {
-    if (object == &Manager)
+    if (object == &Manager) {
         return "qD3DManager";
-    if (object == &TextureManager)
+    }
+    if (object == &TextureManager) {
         return "qD3DTextureManager";
+    }
     return nullptr;
 }
 
@@ -51,8 +53,9 @@ void LoggedDestruction(void* registration) {
 
 extern "C" int __wrap___cxa_atexit(void (*destructor)(void*), void* object, void* dso) {
     const char* className = EngineClassOf(object);
-    if (className == nullptr || registered == 2)
+    if (className == nullptr || registered == 2) {
         return __real___cxa_atexit(destructor, object, dso);
+    }
     layer::Log(std::string(className) + "::" + className + "()");
     layer::Log("VertexDecl[9] = " + layer::Hex(VertexDecl[9]));
     Registration& registration = registrations[registered++];

@@ -60,8 +60,9 @@ protected:
     static std::vector<std::string> DefaultCallsSince(size_t first) {
         std::vector<std::string> calls;
         for (size_t i = first; i < layer::Events().size(); ++i) {
-            if (layer::Events()[i].starts_with("DefWindowProcA("))
+            if (layer::Events()[i].starts_with("DefWindowProcA(")) {
                 calls.push_back(layer::Events()[i]);
+            }
         }
         return calls;
     }

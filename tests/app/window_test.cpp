@@ -24,8 +24,9 @@ TEST(Window, FullScreenTopmostPopupOfItsOwnClassCarriesTheDevice) {
 
     std::vector<std::string> startup;
     for (const std::string& line : run.events) {
-        if (line.rfind("GetSystemDirectoryA(", 0) == 0)
+        if (line.rfind("GetSystemDirectoryA(", 0) == 0) {
             break;
+        }
         startup.push_back(line);
     }
     const std::string wndProc = layer::Pointer(reinterpret_cast<const void*>(&WndProc));

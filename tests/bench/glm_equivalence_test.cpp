@@ -166,8 +166,9 @@ TEST(GlmEquivalence, Vector3Operations) {
 TEST(GlmEquivalence, FloatNearlyEqual) {
     const std::pair<float, float> pairs[] = {
         {1.000004f, 1}, {1.00002f, 1}, {0, 0}, {-3e-6f, 0}, {std::nanf(""), 0}};
-    for (const auto& [a, b] : pairs)
+    for (const auto& [a, b] : pairs) {
         EXPECT_EQ(FloatNearlyEqual(a, b), ge::NearlyEqual(a, b)) << a << " and " << b;
+    }
 }
 
 TEST(GlmEquivalence, TransformsOfTheRoutineTable) {

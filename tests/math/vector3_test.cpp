@@ -74,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Vec3Normalize, Vec3NormalizeCases, testing::ValuesIn(No
 TEST(Vec3Normalize, ThresholdCasesSitWhereTheirNamesSay) {
     const auto lengthSq = [](const char* name) {
         for (const NormalizeCase& c : NormalizeCases) {
-            if (std::string(c.name) == name)
+            if (std::string(c.name) == name) {
                 return Vec3LengthSq(&c.in);
+            }
         }
         return NaN;
     };

@@ -91,8 +91,9 @@ protected:
 };
 
 TEST_F(Candidates, AreTriedInOrderUntilOneIsCreated) {
-    for (int nth = 1; nth <= 3; ++nth)
+    for (int nth = 1; nth <= 3; ++nth) {
         layer::SetResult(D3dCall::CreateDevice, nth, D3DERR_OUTOFVIDEOMEMORY);
+    }
     ASSERT_TRUE(InitDevice(window, Accept));
 
     EXPECT_THAT(CreationsTried(),
@@ -142,16 +143,18 @@ TEST_F(Candidates, AreCheckedAsTheyWouldBeCreated) {
 
     std::vector<std::string> checked;
     for (const layer::CheckRecord& check : layer::Checks()) {
-        if (check.call == D3dCall::CheckDeviceType)
+        if (check.call == D3dCall::CheckDeviceType) {
             checked.push_back(std::string(check.windowed ? "windowed " : "full-screen ") +
                               FormatName(check.adapterFormat) + " " +
                               FormatName(check.backBufferFormat));
+        }
     }
     std::vector<std::string> created;
-    for (const layer::DeviceCreation& c : layer::DeviceCreations())
+    for (const layer::DeviceCreation& c : layer::DeviceCreations()) {
         created.push_back(std::string(c.parameters.Windowed ? "windowed " : "full-screen ") +
                           FormatName(c.parameters.BackBufferFormat) + " " +
                           FormatName(c.parameters.BackBufferFormat));
+    }
     EXPECT_EQ(checked, created);
     EXPECT_EQ(checked.back(), "windowed X8R8G8B8 X8R8G8B8");
 }
@@ -171,10 +174,12 @@ TEST_F(Candidates, TheProgramIsAskedAboutEachAndRefusingAllEndsInit) {
     EXPECT_FALSE(InitDevice(window, Accept));
 
     std::vector<Asked> expected;
-    for (const DWORD flags : {Hardware, Hardware, Mixed, Mixed, Software, Software})
+    for (const DWORD flags : {Hardware, Hardware, Mixed, Mixed, Software, Software}) {
         expected.push_back({flags, D3DFMT_R5G6B5, D3DVS_VERSION(1, 1)});
-    for (const DWORD flags : {Hardware, Hardware, Mixed, Mixed, Software, Software})
+    }
+    for (const DWORD flags : {Hardware, Hardware, Mixed, Mixed, Software, Software}) {
         expected.push_back({flags, D3DFMT_X8R8G8B8, D3DVS_VERSION(1, 1)});
+    }
     EXPECT_EQ(asked, expected);
     EXPECT_THAT(layer::DeviceCreations(), IsEmpty());
     EXPECT_THAT(LogLines(), ElementsAre("qD3DManager::Init: the program accepted none of the "
@@ -253,8 +258,9 @@ const auto FailCreating = [] {
 };
 // The windowed candidates are the last six.
 const auto RefuseWindowedChecks = [] {
-    for (int nth = 7; nth <= 12; ++nth)
+    for (int nth = 7; nth <= 12; ++nth) {
         layer::SetResult(D3dCall::CheckDeviceType, nth, D3DERR_NOTAVAILABLE);
+    }
 };
 const std::string LastFullScreenNotCreated =
     "qD3DManager::Init: CreateDevice failed for full-screen 800x600 R5G6B5, depth D15S1, "

@@ -86,8 +86,9 @@ TEST_F(EngineLogTest, WhereNoLogFileCanBeMadeTheOtherOutputsStillHaveTheLine) {
 // After that the line starts anew.
 TEST_F(EngineLogTest, ARepeatedLineIsWrittenOnceAndItsCountWhenTheRepeatsEnd) {
     const char* setTexture = "qD3DTextureManager::BindTexture: SetTexture failed\n";
-    for (int frame = 0; frame < 3; ++frame)
+    for (int frame = 0; frame < 3; ++frame) {
         EM.Error(setTexture, D3DERR_INVALIDCALL);
+    }
     EM.Write("Game_Main: VS_Main() failed\n");
     EM.Write("Game_Main: VS_Main() failed\n");
     manager.Shutdown();
@@ -112,8 +113,9 @@ TEST_F(EngineLogTest, ARepeatedLineIsWrittenOnceAndItsCountWhenTheRepeatsEnd) {
 TEST_F(EngineLogTest, TheLogFileStopsGrowingAtOneMebibyteWithALastLineSayingSo) {
     const std::string padding(90, '.');
     int lines = 0;
-    while (!std::filesystem::exists(LogFile) || std::filesystem::file_size(LogFile) < MiB)
+    while (!std::filesystem::exists(LogFile) || std::filesystem::file_size(LogFile) < MiB) {
         EM.Write(("line " + std::to_string(++lines) + padding + "\n").c_str());
+    }
     const std::string full = "quarn.log is full (1 MiB): nothing more is written to it until "
                              "it is deleted\n";
     const std::string text = LogFileText();

@@ -75,9 +75,11 @@ std::vector<std::string> EngineTest::LogLines() {
     std::vector<std::string> lines;
     const std::string& text = layer::StandardErrorText();
     size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         lines.push_back(text.substr(start, end - start + 1));
-    if (start < text.size())
+    }
+    if (start < text.size()) {
         lines.push_back(text.substr(start));
+    }
     return lines;
 }

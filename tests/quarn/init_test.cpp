@@ -45,12 +45,14 @@ TEST_F(EngineTest, InitAsksTheAdapterItIsGivenInEveryCall) {
     std::set<std::string> asked; // each call with its first argument, as "CreateDevice(1"
     for (size_t i = first; i < layer::Events().size(); ++i) {
         const std::string& line = layer::Events()[i];
-        if (adapterCalls.contains(line.substr(0, line.find('('))))
+        if (adapterCalls.contains(line.substr(0, line.find('(')))) {
             asked.insert(line.substr(0, line.find_first_of(",)")));
+        }
     }
     std::set<std::string> expected;
-    for (const std::string& call : adapterCalls)
+    for (const std::string& call : adapterCalls) {
         expected.insert(call + "(1");
+    }
     EXPECT_EQ(asked, expected);
 }
 
@@ -116,8 +118,9 @@ TEST_F(EngineTest, InitWithoutADepthBufferMakesADeviceThatHasNone) {
     const D3DPRESENT_PARAMETERS& p = layer::DeviceCreations().front().parameters;
     EXPECT_FALSE(p.EnableAutoDepthStencil);
     EXPECT_FALSE(p.Windowed);
-    for (const layer::CheckRecord& check : layer::Checks())
+    for (const layer::CheckRecord& check : layer::Checks()) {
         EXPECT_EQ(check.call, layer::D3dCall::CheckDeviceType);
+    }
     EXPECT_EQ(pDev->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000032, 1.0f, 0), D3D_OK);
     EXPECT_EQ(pDev->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000032, 1.0f, 0),
               D3DERR_INVALIDCALL);

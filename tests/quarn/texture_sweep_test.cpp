@@ -41,8 +41,7 @@ constexpr D3DFORMAT A1R5G5B5 = D3DFMT_A1R5G5B5;
 
 const SweepCase Cases[] = {
     {"bgr24_a8r8g8b8", Layout::Bgr24, 301, 400, Runs, A8R8G8B8, 0, 0, 0, 0x70A3B59C63307B75},
-    {"bgr24_r5g6b5_padded", Layout::Bgr24, 301, 400, Runs, R5G6B5, 0, 0, 6,
-     0x242F94800E542B09},
+    {"bgr24_r5g6b5_padded", Layout::Bgr24, 301, 400, Runs, R5G6B5, 0, 0, 6, 0x242F94800E542B09},
     {"bgr24_x1r5g5b5_grown", Layout::Bgr24, 301, 400, Runs, X1R5G5B5, Pow2, 0, 0,
      0xB4B8A9BAF0E44370},
     {"bgr24_a8r8g8b8_shrunk", Layout::Bgr24, 301, 400, Runs, A8R8G8B8, 0, 128, 0,
@@ -55,10 +54,10 @@ const SweepCase Cases[] = {
      0x07CB5CC3D2D5D741},
     {"bgra32_alpha_unused_a8r8g8b8", Layout::Bgra32, 257, 300, Runs, A8R8G8B8, 0, 0, 0,
      0x2148A8C288752119, true},
-    {"bgra32_alpha_unused_a1r5g5b5_grown", Layout::Bgra32, 257, 300, Runs, A1R5G5B5, Pow2, 0,
-     0, 0x53F2372166CCF523, true},
-    {"bgra32_alpha_unused_a8r8g8b8_shrunk", Layout::Bgra32, 257, 300, Runs, A8R8G8B8, 0, 200,
-     0, 0x2049461621A8CA93, true},
+    {"bgra32_alpha_unused_a1r5g5b5_grown", Layout::Bgra32, 257, 300, Runs, A1R5G5B5, Pow2, 0, 0,
+     0x53F2372166CCF523, true},
+    {"bgra32_alpha_unused_a8r8g8b8_shrunk", Layout::Bgra32, 257, 300, Runs, A8R8G8B8, 0, 200, 0,
+     0x2049461621A8CA93, true},
     {"rgb565_r5g6b5", Layout::Rgb565, 640, 250, Runs, R5G6B5, 0, 0, 0, 0x6231C1EC26DC3003},
     {"argb4444_a8r8g8b8_grown", Layout::Argb4444, 300, 300, Runs, A8R8G8B8, Pow2, 0, 0,
      0xC509F6D84F461857},
@@ -70,10 +69,8 @@ const SweepCase Cases[] = {
      0x0003C1D3BCEB4A4E},
     {"palette1_a1r5g5b5_grown", Layout::Palette1, 501, 300, Runs, A1R5G5B5, Pow2, 0, 0,
      0x45FA76CB49954559},
-    {"rle8_a8r8g8b8", Layout::Rle8, 800, 700, RleExtras, A8R8G8B8, 0, 0, 0,
-     0x401049C75F6F2215},
-    {"rle8_r5g6b5_shrunk", Layout::Rle8, 800, 700, Runs, R5G6B5, 0, 256, 0,
-     0xAB7F1663B1FD9944},
+    {"rle8_a8r8g8b8", Layout::Rle8, 800, 700, RleExtras, A8R8G8B8, 0, 0, 0, 0x401049C75F6F2215},
+    {"rle8_r5g6b5_shrunk", Layout::Rle8, 800, 700, Runs, R5G6B5, 0, 256, 0, 0xAB7F1663B1FD9944},
     {"rle4_a1r5g5b5_padded", Layout::Rle4, 900, 700, RleExtras, A1R5G5B5, 0, 0, 2,
      0x2DC21CBE72F0BA78},
     {"rle4_x1r5g5b5_grown", Layout::Rle4, 900, 500, Runs, X1R5G5B5, Pow2, 0, 0,
@@ -98,8 +95,9 @@ protected:
             sweepManager.Init(window, nullptr, 800, 600, 16, 16, 0, false, false, nullptr));
         bmptest::BmpFile file =
             bmptest::SampleFile(c.layout, c.width, c.height, topDown, 16, c.extras);
-        for (size_t i = 3; c.alphaUnused && i < file.pixelData.size(); i += 4)
+        for (size_t i = 3; c.alphaUnused && i < file.pixelData.size(); i += 4) {
             file.pixelData[i] = 0;
+        }
         const std::string path = files.Write("sweep.bmp", bmptest::WriteBmp(file));
         EXPECT_EQ(sweepTextures.LoadFromFile(path.c_str()), 0);
         const layer::TextureRecord texture = layer::Texture("texture:1");

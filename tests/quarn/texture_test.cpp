@@ -110,8 +110,9 @@ TEST_P(TextureUpload, WritesEachTexelInTheFormatAtTheLockedPitch) {
     std::vector<std::string> locks;
     for (size_t i = first; i < layer::Events().size(); ++i) {
         const std::string& line = layer::Events()[i];
-        if (line.rfind("LockRect(", 0) == 0)
+        if (line.rfind("LockRect(", 0) == 0) {
             locks.push_back(line.substr(0, line.find(" ->")));
+        }
     }
     EXPECT_THAT(locks, ElementsAre("LockRect(texture:1, 0, null, 0x0)"));
 }
@@ -244,8 +245,9 @@ TEST_F(EngineTest, GrowingToPowersOfTwoKeepsTheEdgesWithoutFringes) {
     ASSERT_EQ(high.height, 4u);
     EXPECT_EQ(high.texels[0], Red);
     EXPECT_EQ(high.texels[6], Blue);
-    for (size_t row = 0; row < 4; ++row)
+    for (size_t row = 0; row < 4; ++row) {
         EXPECT_EQ(high.texels[2 * row], high.texels[2 * row + 1]) << "row " << row;
+    }
 }
 
 TEST_F(EngineTest, ShrinkingToTheMaximumSizeAveragesEachBlockWithoutFringes) {
@@ -258,8 +260,9 @@ TEST_F(EngineTest, ShrinkingToTheMaximumSizeAveragesEachBlockWithoutFringes) {
         for (uint32_t x = 0; x < 8; ++x) {
             const uint32_t colour = 0xFF000080 | (x / 2 * 0x50) << 16 | (y / 2 * 0x50) << 8;
             pixels.push_back(colour);
-            if (x % 2 == 0 && y % 2 == 0)
+            if (x % 2 == 0 && y % 2 == 0) {
                 blocks.push_back(colour);
+            }
         }
     }
     ASSERT_EQ(LoadPicture(8, pixels), 0);
@@ -404,8 +407,9 @@ TEST_F(EngineTest, TheTextureBeyondTheLastHandleIsReleased) {
     ASSERT_TRUE(InitDevice(window));
     const std::string path = files.Write("one.bmp", bmptest::PictureFile(1, {0xFF000000}));
     layer::SetRecording(false);
-    for (uint32_t handle = 0; handle < Invalid; ++handle)
+    for (uint32_t handle = 0; handle < Invalid; ++handle) {
         ASSERT_EQ(textures.LoadFromFile(path.c_str()), handle);
+    }
     layer::SetRecording(true);
 
     EXPECT_EQ(textures.LoadFromFile(path.c_str()), Invalid);

@@ -21,13 +21,15 @@ constexpr int FactorExponent = int(FactorBits >> 23 & 0xFF) - 127 - 23;
 float ExactlyRoundedAngle(uint32_t milliseconds) {
     const uint64_t product = milliseconds * FactorSignificand;
     const int dropped = std::max(0, int(std::bit_width(product)) - 24);
-    if (dropped == 0)
+    if (dropped == 0) {
         return std::ldexp(float(product), FactorExponent);
+    }
     uint64_t kept = product >> dropped;
     const uint64_t rest = product & ((uint64_t{1} << dropped) - 1);
     const uint64_t half = uint64_t{1} << (dropped - 1);
-    if (rest > half || (rest == half && kept % 2 == 1))
+    if (rest > half || (rest == half && kept % 2 == 1)) {
         ++kept; // may reach 2^24, which a float still holds exactly
+    }
     return std::ldexp(float(kept), FactorExponent + dropped);
 }
 

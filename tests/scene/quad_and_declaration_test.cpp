@@ -61,15 +61,17 @@ TEST(QuadVertices, ColoursLieLeastSignificantByteFirst) {
 // Until start-up completes it, the declaration has no constant data and no end token.
 TEST(VertexDecl, CompletionAddsTheConstantBitsAndTheEnd) {
     const DWORD atLoad[10] = {0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x82000000};
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(VertexDecl[i], atLoad[i]) << "entry " << i << " before completion";
+    }
 
     CompleteVertexDecl();
 
     const DWORD completed[10] = {0x20000000, 0x40020000, 0x40040005, 0x40010007, 0x82000000,
                                  0x00000000, 0x3F000000, 0x3F800000, 0x40000000, 0xFFFFFFFF};
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(VertexDecl[i], completed[i]) << "entry " << i << " after completion";
+    }
 }
 
 } // namespace

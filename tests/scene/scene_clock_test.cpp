@@ -27,10 +27,11 @@ const LateReading LateReadings[] = {
 TEST(SceneClock, TheMatrixTurnsTheSquareByTheProductRoundedOnce) {
     constexpr int readings = std::size(LateReadings);
     const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
-        if (turn <= readings)
+        if (turn <= readings) {
             layer::SetClock(LateReadings[turn - 1].milliseconds);
-        else
+        } else {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+        }
     }});
 
     const std::vector<layer::ShaderConstants> matrices = run.ConstantsFrom(4);

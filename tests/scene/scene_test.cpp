@@ -19,8 +19,9 @@ TEST(Scene, VsInitLoadsTheTextureTurnsCullingOffAndCreatesTheShaderFromTheSceneD
 
     // After the device: the texture, filled and unlocked, then the cull mode and the shader.
     std::vector<std::string> init;
-    for (const std::string& line : run.From("CreateDevice"))
+    for (const std::string& line : run.From("CreateDevice")) {
         init.push_back(CallName(line));
+    }
     const auto at = [&init](const std::string& call) {
         return std::find(init.begin(), init.end(), call) - init.begin();
     };
@@ -81,8 +82,9 @@ std::vector<double> ExpectedRegisters(double angle) {
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
             double sum = 0;
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < 4; ++k) {
                 sum += rotation[row][k] * vp.m[k][column];
+            }
             registers.push_back(sum);
         }
     }
@@ -106,10 +108,11 @@ const ClockReading Readings[] = {
 
 TEST(Scene, ConstantRegistersHoldTheTransposedProductAtEachClockReading) {
     const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
-        if (turn <= 4)
+        if (turn <= 4) {
             layer::SetClock(Readings[turn - 1].milliseconds);
-        else
+        } else {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+        }
     }});
 
     const std::vector<layer::ShaderConstants> matrices = run.ConstantsFrom(4);

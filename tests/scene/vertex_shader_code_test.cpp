@@ -36,10 +36,11 @@ constexpr uint32_t AssembledShader[98] = {
 // clang-format on
 
 TEST(VertexShaderCode, EqualsTheAssembledTokens) {
-    for (size_t i = 0; i < 98; ++i)
+    for (size_t i = 0; i < 98; ++i) {
         EXPECT_EQ(ShaderTokens()[i], AssembledShader[i])
             << "DWORD " << i << std::hex << ": 0x" << ShaderTokens()[i] << " instead of 0x"
             << AssembledShader[i];
+    }
 
     // The FILE record as the device reads it, fill bytes after the name included.
     const unsigned char fileRecord[16] = {'F', 'I', 'L', 'E', '.',  '\\', 'v',  's',
@@ -79,19 +80,23 @@ ShaderSource ReadShaderSource(const char* path) {
     while (std::getline(file, line)) {
         ++source.lineCount;
         line = line.substr(0, std::min(line.find(';'), line.find("//")));
-        for (char& c : line)
-            if (c == ',')
+        for (char& c : line) {
+            if (c == ',') {
                 c = ' ';
+            }
+        }
         std::istringstream words(line);
         std::string opcode, operand, operands;
-        if (!(words >> opcode))
+        if (!(words >> opcode)) {
             continue;
+        }
         if (opcode.starts_with("vs.")) {
             source.version = opcode;
             continue;
         }
-        while (words >> operand)
+        while (words >> operand) {
             operands += (operands.empty() ? "" : ", ") + operand;
+        }
         source.instructions.push_back(std::to_string(source.lineCount) + ": " + opcode + " " +
                                       operands);
     }

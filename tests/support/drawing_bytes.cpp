@@ -11,8 +11,7 @@ namespace {
 
 class Writer {
 public:
-    template <typename T>
-    void Raw(const T& value) {
+    template <typename T> void Raw(const T& value) {
         bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
     bool Holds(uint64_t) const { return true; }
@@ -24,10 +23,10 @@ class Reader {
 public:
     explicit Reader(const std::string& bytes) : m_bytes(bytes) {}
 
-    template <typename T>
-    void Raw(T& value) {
-        if (!Holds(sizeof value))
+    template <typename T> void Raw(T& value) {
+        if (!Holds(sizeof value)) {
             return;
+        }
         std::memcpy(&value, m_bytes.data() + m_at, sizeof value);
         m_at += sizeof value;
     }
@@ -57,8 +56,7 @@ auto Fields(layer::DrawingCalls& c) {
                     c.draws);
 }
 
-template <typename Stream, typename T>
-void Walk(Stream& stream, std::vector<T>& list);
+template <typename Stream, typename T> void Walk(Stream& stream, std::vector<T>& list);
 
 template <typename Stream, typename T>
     requires std::is_trivially_copyable_v<T>
@@ -72,15 +70,16 @@ void Walk(Stream& stream, T& record) {
     std::apply([&stream](auto&... field) { (Walk(stream, field), ...); }, Fields(record));
 }
 
-template <typename Stream, typename T>
-void Walk(Stream& stream, std::vector<T>& list) {
+template <typename Stream, typename T> void Walk(Stream& stream, std::vector<T>& list) {
     uint64_t size = list.size();
     stream.Raw(size);
-    if (!stream.Holds(size))
+    if (!stream.Holds(size)) {
         return;
+    }
     list.resize(size);
-    for (T& entry : list)
+    for (T& entry : list) {
         Walk(stream, entry);
+    }
 }
 
 } // namespace

@@ -32,12 +32,14 @@ int64_t peakBytes = 0;
 void Allocated(size_t asked, size_t bytes) {
     if (watching) {
         ++allocations;
-        if (asked > largestAllocation)
+        if (asked > largestAllocation) {
             largestAllocation = asked;
+        }
     }
     heldBytes += static_cast<int64_t>(bytes);
-    if (heldBytes > peakBytes)
+    if (heldBytes > peakBytes) {
         peakBytes = heldBytes;
+    }
 }
 
 void Freed(size_t bytes) {
@@ -111,14 +113,16 @@ void OnFree(const volatile void* p) {
 namespace {
 void* NewBlock(size_t size) {
     void* p = std::malloc(size);
-    if (p != nullptr)
+    if (p != nullptr) {
         Allocated(size, _msize(p));
+    }
     return p;
 }
 
 void DeleteBlock(void* p) {
-    if (p != nullptr)
+    if (p != nullptr) {
         Freed(_msize(p));
+    }
     std::free(p);
 }
 } // namespace
@@ -136,8 +140,9 @@ size_t malloc_usable_size(void* p) noexcept;
 
 namespace {
 void* Noted(void* p, size_t asked) {
-    if (p != nullptr)
+    if (p != nullptr) {
         Allocated(asked, malloc_usable_size(p));
+    }
     return p;
 }
 } // namespace
@@ -155,8 +160,9 @@ void* calloc(size_t count, size_t size) noexcept {
 void* realloc(void* p, size_t size) noexcept {
     const size_t before = p != nullptr ? malloc_usable_size(p) : 0;
     void* moved = __libc_realloc(p, size);
-    if (moved != nullptr || size == 0)
+    if (moved != nullptr || size == 0) {
         Freed(before);
+    }
     Allocated(size, moved != nullptr ? malloc_usable_size(moved) : 0);
     return moved;
 }
@@ -175,8 +181,9 @@ int posix_memalign(void** p, size_t alignment, size_t size) noexcept {
 }
 
 void free(void* p) noexcept {
-    if (p != nullptr)
+    if (p != nullptr) {
         Freed(malloc_usable_size(p));
+    }
     __libc_free(p);
 }
 }
@@ -193,8 +200,9 @@ void DeleteBlock(void* p) {
 } // namespace
 
 void* operator new(size_t size, std::align_val_t alignment) {
-    if (void* p = aligned_alloc(static_cast<size_t>(alignment), size == 0 ? 1 : size))
+    if (void* p = aligned_alloc(static_cast<size_t>(alignment), size == 0 ? 1 : size)) {
         return p;
+    }
     throw std::bad_alloc();
 }
 
@@ -212,8 +220,9 @@ void operator delete(void* p, size_t, std::align_val_t) noexcept {
 
 // The array and nothrow forms of the standard library forward to these.
 void* operator new(size_t size) {
-    if (void* p = NewBlock(size == 0 ? 1 : size))
+    if (void* p = NewBlock(size == 0 ? 1 : size)) {
         return p;
+    }
     throw std::bad_alloc();
 }
 

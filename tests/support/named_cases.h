@@ -6,9 +6,7 @@
 #include <string>
 
 template <typename Case>
-requires requires(const Case& c) {
-    std::string(c.name);
-}
+    requires requires(const Case& c) { std::string(c.name); }
 void PrintTo(const Case& testCase, std::ostream* os) {
     *os << testCase.name;
 }

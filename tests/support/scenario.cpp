@@ -37,16 +37,18 @@ std::FILE* drawingFile = nullptr;
 // What the program leaves of Direct3D once the exit-time destructors have run.
 void LogLeftoversAtExit() {
     std::string alive;
-    for (const std::string& object : layer::LiveObjects())
+    for (const std::string& object : layer::LiveObjects()) {
         alive += (alive.empty() ? "" : ", ") + object + " (" +
                  std::to_string(layer::References(object)) + ")";
+    }
     layer::Log("at exit: Direct3D objects alive: " + (alive.empty() ? "none" : alive) +
                "; d3d8.dll loads left: " + std::to_string(layer::D3d8Loads()));
 }
 
 void SendDrawingAtExit() {
-    if (drawingFile == nullptr)
+    if (drawingFile == nullptr) {
         return;
+    }
     const std::string bytes = DrawingBytes(layer::Drawing());
     std::fwrite(bytes.data(), 1, bytes.size(), drawingFile);
     std::fflush(drawingFile);
@@ -64,24 +66,28 @@ void SendDrawingAtExit() {
     layer::SendEventsTo(sink);
     drawingFile = drawing;
     layer::NameHandle(ScenarioInstance(), "hinstance");
-    if (chdir(directory.c_str()) != 0)
+    if (chdir(directory.c_str()) != 0) {
         _exit(RunawayExitStatus);
-    if (scenario.setUp)
+    }
+    if (scenario.setUp) {
         scenario.setUp();
+    }
     layer::OnEachPeek([&scenario](int turn) {
         layer::Log("turn " + std::to_string(turn));
         if (turn > MaxTurns) {
             layer::Log("the message loop did not end");
             _exit(RunawayExitStatus);
         }
-        if (scenario.beforeTurn)
+        if (scenario.beforeTurn) {
             scenario.beforeTurn(turn);
+        }
     });
     char commandLine[] = "";
     const int result = WinMain(ScenarioInstance(), nullptr, commandLine, 1);
     layer::Log("WinMain() -> " + std::to_string(result));
-    if (scenario.afterWinMain)
+    if (scenario.afterWinMain) {
         scenario.afterWinMain();
+    }
     std::exit(result); // the run-time's normal exit, static destructors included
 }
 
@@ -89,16 +95,18 @@ std::string ReadAll(std::FILE* file) {
     std::string bytes;
     std::rewind(file);
     char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
         bytes.append(buffer, n);
+    }
     return bytes;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         lines.push_back(text.substr(start, end - start));
+    }
     return lines;
 }
 
@@ -125,8 +133,9 @@ HINSTANCE ScenarioInstance() {
 ProgramRun RunProgram(const Scenario& scenario) {
     ProgramRun run;
     const ScratchDirectory directory;
-    if (!scenario.textureFile.empty())
+    if (!scenario.textureFile.empty()) {
         directory.Write("texture.bmp", scenario.textureFile);
+    }
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         ADD_FAILURE() << "pipe failed";
@@ -146,8 +155,9 @@ ProgramRun RunProgram(const Scenario& scenario) {
     close(pipeFds[1]);
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<size_t>(n));
+    }
     close(pipeFds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -167,8 +177,9 @@ ProgramRun RunProgram(const Scenario& scenario) {
     }
     const std::string resultLine = "WinMain() -> ";
     for (const std::string& line : run.events) {
-        if (line.rfind(resultLine, 0) == 0)
+        if (line.rfind(resultLine, 0) == 0) {
             run.winMainResult = std::stoi(line.substr(resultLine.size()));
+        }
     }
     // Every path out of the program ends here: the exit-time destructors have run and
     // left nothing of Direct3D, the models found nothing wrong, and nothing after them (a
@@ -184,8 +195,9 @@ ProgramRun RunProgram(const Scenario& scenario) {
 std::vector<std::string> ProgramRun::Matching(const std::string& prefix) const {
     std::vector<std::string> lines;
     for (const std::string& line : events) {
-        if (line.rfind(prefix, 0) == 0)
+        if (line.rfind(prefix, 0) == 0) {
             lines.push_back(line);
+        }
     }
     return lines;
 }
@@ -194,10 +206,11 @@ std::vector<std::string> ProgramRun::Turn(int n) const {
     std::vector<std::string> lines;
     bool inTurn = false;
     for (const std::string& line : events) {
-        if (line.rfind("turn ", 0) == 0 || line.rfind("WinMain() -> ", 0) == 0)
+        if (line.rfind("turn ", 0) == 0 || line.rfind("WinMain() -> ", 0) == 0) {
             inTurn = line == "turn " + std::to_string(n);
-        else if (inTurn)
+        } else if (inTurn) {
             lines.push_back(line);
+        }
     }
     return lines;
 }
@@ -215,10 +228,11 @@ std::vector<std::string> ProgramRun::From(const std::string& prefix, size_t coun
 std::string ProgramRun::FramesByTurn() const {
     std::string frames;
     for (const std::string& line : events) {
-        if (line.rfind("turn ", 0) == 0)
+        if (line.rfind("turn ", 0) == 0) {
             frames += '.';
-        else if (line.rfind("Clear(", 0) == 0 && !frames.empty())
+        } else if (line.rfind("Clear(", 0) == 0 && !frames.empty()) {
             frames.back() = 'F';
+        }
     }
     return frames;
 }
@@ -226,8 +240,9 @@ std::string ProgramRun::FramesByTurn() const {
 std::vector<layer::ShaderConstants> ProgramRun::ConstantsFrom(DWORD firstRegister) const {
     std::vector<layer::ShaderConstants> calls;
     for (const layer::ShaderConstants& constants : drawing.shaderConstants) {
-        if (constants.firstRegister == firstRegister)
+        if (constants.firstRegister == firstRegister) {
             calls.push_back(constants);
+        }
     }
     return calls;
 }
@@ -235,16 +250,18 @@ std::vector<layer::ShaderConstants> ProgramRun::ConstantsFrom(DWORD firstRegiste
 std::vector<std::string> ProgramRun::EngineLog() const {
     const std::string write = "WriteFile(stderr, ";
     std::vector<std::string> lines;
-    for (const std::string& line : Matching(write))
+    for (const std::string& line : Matching(write)) {
         lines.push_back(Unquoted(line, write.size()));
+    }
     return lines;
 }
 
 void LogTexture(const std::string& texture) {
     const layer::TextureRecord record = layer::Texture(texture);
     std::string texels;
-    for (uint32_t texel : record.texels)
+    for (uint32_t texel : record.texels) {
         texels += (texels.empty() ? "" : ", ") + layer::Hex(texel);
+    }
     layer::Log(texture + " " + std::to_string(record.width) + "x" +
                std::to_string(record.height) + " " + std::to_string(record.format) + " {" +
                texels + "}");
@@ -256,15 +273,17 @@ std::string CallName(const std::string& line) {
 
 std::vector<std::string> CallNames(const std::vector<std::string>& lines) {
     std::vector<std::string> names;
-    for (const std::string& line : lines)
+    for (const std::string& line : lines) {
         names.push_back(CallName(line));
+    }
     return names;
 }
 
 std::function<void(int)> EscapeAt(int escapeTurn) {
     return [escapeTurn](int turn) {
-        if (turn == escapeTurn)
+        if (turn == escapeTurn) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+        }
     };
 }
 

@@ -72,12 +72,15 @@ uint32_t Bits(uint32_t token, int low, int count) {
 // does not allow it on that side of an instruction.
 std::optional<std::string> RegisterName(uint32_t type, uint32_t number, bool written) {
     for (const RegisterFile& file : RegisterFiles) {
-        if (file.type != type)
+        if (file.type != type) {
             continue;
-        if (number >= file.count || !(written ? file.writable : file.readable))
+        }
+        if (number >= file.count || !(written ? file.writable : file.readable)) {
             return std::nullopt;
-        if (file.prefix == nullptr)
+        }
+        if (file.prefix == nullptr) {
             return RasterOutputNames[number];
+        }
         return file.prefix + std::to_string(number);
     }
     return std::nullopt;
@@ -104,10 +107,12 @@ private:
     }
 
     bool Walk() {
-        if (tokens == nullptr || maxTokens == 0)
+        if (tokens == nullptr || maxTokens == 0) {
             return Fail(0, "no tokens");
-        if (tokens[0] != VersionVs11)
+        }
+        if (tokens[0] != VersionVs11) {
             return Fail(0, "expected the vs.1.1 version token, found " + Hex(tokens[0]));
+        }
         for (size_t at = 1; at < maxTokens;) {
             const uint32_t token = tokens[at];
             if (token == EndToken) {
@@ -116,38 +121,45 @@ private:
             }
             const bool read =
                 (token & 0xFFFF) == CommentOpcode ? ReadComment(at) : ReadInstruction(at);
-            if (!read)
+            if (!read) {
                 return false;
+            }
         }
         return Fail(maxTokens, "no end token within " + std::to_string(maxTokens) + " DWORDs");
     }
 
     bool ReadComment(size_t& at) {
         const uint32_t token = tokens[at];
-        if (token & 1u << 31)
+        if (token & 1u << 31) {
             return Fail(at, "comment token " + Hex(token) + " has bit 31 set");
+        }
         const size_t length = Bits(token, 16, 15);
-        if (length > maxTokens - at - 1)
+        if (length > maxTokens - at - 1) {
             return Fail(at, "comment of " + std::to_string(length) +
                                 " DWORDs runs past the end of the stream");
+        }
         const uint32_t* payload = tokens + at + 1;
-        if (length > 0 && payload[0] == Tag("FILE") && !ReadFileRecord(at, payload, length))
+        if (length > 0 && payload[0] == Tag("FILE") && !ReadFileRecord(at, payload, length)) {
             return false;
-        if (length > 0 && payload[0] == Tag("LINE") && !ReadLineRecord(at, payload, length))
+        }
+        if (length > 0 && payload[0] == Tag("LINE") && !ReadLineRecord(at, payload, length)) {
             return false;
+        }
         at += 1 + length;
         return true;
     }
 
     bool ReadFileRecord(size_t at, const uint32_t* payload, size_t length) {
-        if (!listing.file.empty())
+        if (!listing.file.empty()) {
             return Fail(at, "second FILE record");
+        }
         std::string name;
         for (size_t byte = 4; byte < 4 * length; ++byte) {
             const char c = char(Bits(payload[byte / 4], int(8 * (byte % 4)), 8));
             if (c == '\0') {
-                if (name.empty())
+                if (name.empty()) {
                     return Fail(at, "FILE record with an empty name");
+                }
                 listing.file = name;
                 return true;
             }
@@ -157,8 +169,9 @@ private:
     }
 
     bool ReadLineRecord(size_t at, const uint32_t* payload, size_t length) {
-        if (length != 2)
+        if (length != 2) {
             return Fail(at, "LINE record of " + std::to_string(length) + " DWORDs, not 2");
+        }
         currentLine = payload[1];
         listing.lines.push_back(payload[1]);
         return true;
@@ -166,30 +179,39 @@ private:
 
     bool ReadInstruction(size_t& at) {
         const uint32_t token = tokens[at];
-        if ((token & 0xFFFF0000) == (VersionVs11 & 0xFFFF0000))
+        if ((token & 0xFFFF0000) == (VersionVs11 & 0xFFFF0000)) {
             return Fail(at, "version token " + Hex(token) + " after the start");
-        if (token & 0xFFFF0000)
+        }
+        if (token & 0xFFFF0000) {
             return Fail(at, "instruction token " + Hex(token) + " has bits 16-31 set");
+        }
         const Instruction* instruction = nullptr;
-        for (const Instruction& known : KnownInstructions)
-            if (known.opcode == token)
+        for (const Instruction& known : KnownInstructions) {
+            if (known.opcode == token) {
                 instruction = &known;
-        if (instruction == nullptr)
+            }
+        }
+        if (instruction == nullptr) {
             return Fail(at, "unknown opcode " + Hex(token));
-        if (1 + instruction->sources >= maxTokens - at)
+        }
+        if (1 + instruction->sources >= maxTokens - at) {
             return Fail(at,
                         std::string(instruction->name) + " runs past the end of the stream");
+        }
 
         std::string text = std::string(instruction->name) + " ";
-        if (!AppendDestination(at + 1, text))
+        if (!AppendDestination(at + 1, text)) {
             return false;
+        }
         for (size_t source = 0; source < instruction->sources; ++source) {
             text += ", ";
-            if (!AppendSource(at + 2 + source, text))
+            if (!AppendSource(at + 2 + source, text)) {
                 return false;
+            }
         }
-        if (currentLine)
+        if (currentLine) {
             text = std::to_string(*currentLine) + ": " + text;
+        }
         listing.instructions.push_back(text);
         at += 2 + instruction->sources;
         return true;
@@ -205,46 +227,55 @@ private:
             Fail(at, fault + "lacks the parameter bit 31");
             return std::nullopt;
         }
-        for (const ZeroField& field : zeroFields)
+        for (const ZeroField& field : zeroFields) {
             if (Bits(token, field.low, field.count) != 0) {
                 Fail(at, fault + field.fault);
                 return std::nullopt;
             }
+        }
         auto name = RegisterName(Bits(token, 28, 3), Bits(token, 0, 13), written);
-        if (!name)
+        if (!name) {
             Fail(at,
                  fault + (written ? "is no writable" : "is no readable") + " vs.1.1 register");
+        }
         return name;
     }
 
     bool AppendDestination(size_t at, std::string& text) {
         const auto name = ReadRegister(at, "destination", DestinationZeroFields, true);
-        if (!name)
+        if (!name) {
             return false;
+        }
         const uint32_t mask = Bits(tokens[at], 16, 4);
-        if (mask == 0)
+        if (mask == 0) {
             return Fail(at, "destination " + Hex(tokens[at]) + " writes no component");
+        }
         text += *name;
         if (mask != 0xF) {
             text += '.';
-            for (int component = 0; component < 4; ++component)
-                if (mask & 1u << component)
+            for (int component = 0; component < 4; ++component) {
+                if (mask & 1u << component) {
                     text += Components[component];
+                }
+            }
         }
         return true;
     }
 
     bool AppendSource(size_t at, std::string& text) {
         const auto name = ReadRegister(at, "source", SourceZeroFields, false);
-        if (!name)
+        if (!name) {
             return false;
+        }
         text += *name;
         const uint32_t swizzle = Bits(tokens[at], 16, 8);
-        if (swizzle == 0xE4)
+        if (swizzle == 0xE4) {
             return true;
+        }
         std::string selected;
-        for (int component = 0; component < 4; ++component)
+        for (int component = 0; component < 4; ++component) {
             selected += Components[Bits(swizzle, 2 * component, 2)];
+        }
         const bool replicated = selected.find_first_not_of(selected[0]) == std::string::npos;
         text += '.' + (replicated ? selected.substr(0, 1) : selected);
         return true;

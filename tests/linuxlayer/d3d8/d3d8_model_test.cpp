@@ -52,8 +52,9 @@ protected:
         ASSERT_NE(d3d, nullptr);
     }
     void TearDown() override {
-        if (d3d->Release() == 0)
+        if (d3d->Release() == 0) {
             FreeLibrary(module);
+        }
     }
 
     IDirect3DDevice8* Create(DWORD flags, D3DPRESENT_PARAMETERS parameters);
@@ -91,8 +92,9 @@ D3DPRESENT_PARAMETERS FullScreen() {
 IDirect3DTexture8* D3dModel::NewTexture(UINT side, D3DFORMAT format) {
     device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
     IDirect3DTexture8* texture = nullptr;
-    if (device != nullptr)
+    if (device != nullptr) {
         device->CreateTexture(side, side, 1, 0, format, D3DPOOL_MANAGED, &texture);
+    }
     return texture;
 }
 
@@ -278,12 +280,12 @@ TEST_F(D3dModel, KeepsTheCallsThatDrawAsValuesWhileTheLayerRecords) {
     layer::SetRecording(true);
 
     const layer::DrawingCalls& drawing = layer::Drawing();
-    EXPECT_THAT(drawing.shaderCreations,
-                ElementsAre(layer::ShaderCreation{{std::begin(declaration), std::end(declaration)},
-                                                  {std::begin(function), std::end(function)},
-                                                  0,
-                                                  D3D_OK,
-                                                  shader}));
+    EXPECT_THAT(drawing.shaderCreations, ElementsAre(layer::ShaderCreation{
+                                             {std::begin(declaration), std::end(declaration)},
+                                             {std::begin(function), std::end(function)},
+                                             0,
+                                             D3D_OK,
+                                             shader}));
     EXPECT_THAT(drawing.renderStates,
                 ElementsAre(layer::RenderState{D3DRS_CULLMODE, D3DCULL_NONE, D3D_OK}));
     const std::vector<float> floats(std::begin(constants), std::end(constants));

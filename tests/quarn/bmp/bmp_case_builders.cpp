@@ -10,8 +10,7 @@ const std::vector<uint32_t> Picture = {
     Cyan, White, Black,   Red,    Green,   //
     Blue, Blue,  Magenta, Cyan,   White,   //
 };
-const std::vector<uint32_t> Palette = {White, Blue,  Black,   Red,
-                                        Cyan,  Green, Magenta, Yellow};
+const std::vector<uint32_t> Palette = {White, Blue, Black, Red, Cyan, Green, Magenta, Yellow};
 const std::vector<uint32_t> TwoColourPicture = {
     Red,  Cyan, Cyan, Red,  Red,  //
     Cyan, Red,  Cyan, Cyan, Red,  //

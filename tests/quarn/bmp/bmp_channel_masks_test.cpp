@@ -23,12 +23,15 @@ TEST(ChannelMask, ScalesEveryWidthAsTheDivisionRoundsIt) {
             << reason;
         std::vector<uint32_t> values;
         if (width <= 20) {
-            for (uint32_t value = 0; value <= maxValue; ++value)
+            for (uint32_t value = 0; value <= maxValue; ++value) {
                 values.push_back(value);
+            }
         } else {
-            for (uint32_t bit = 0; bit < width; ++bit)
-                for (uint32_t near : {(1u << bit) - 1, 1u << bit, (1u << bit) + 1})
+            for (uint32_t bit = 0; bit < width; ++bit) {
+                for (uint32_t near : {(1u << bit) - 1, 1u << bit, (1u << bit) + 1}) {
                     values.push_back(near & maxValue);
+                }
+            }
             values.push_back(maxValue - 1);
             values.push_back(maxValue);
         }

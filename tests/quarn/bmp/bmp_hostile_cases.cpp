@@ -250,8 +250,7 @@ void AddBrokenOffsets(std::vector<BmpCase>& cases) {
 // The 24-bit picture stores rows of 15 bytes and 1 of padding.
 void AddCutPixelData(std::vector<BmpCase>& cases) {
     const std::vector<uint8_t> picture = WriteBmp(Picture24());
-    const std::vector<uint8_t> topDown =
-        WriteBmp(MaskedPicture(40, 24, BiRgb, Masks888, true));
+    const std::vector<uint8_t> topDown = WriteBmp(MaskedPicture(40, 24, BiRgb, Masks888, true));
     cases.push_back(Refused("pixel_data_cut_off_mid_row", Prefix(picture, picture.size() - 21),
                             "pixel data is cut off: 5 x 3 pixels of 24 bits need 47 bytes from "
                             "offset 54, the file has 27"));

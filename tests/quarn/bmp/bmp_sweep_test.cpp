@@ -23,8 +23,8 @@ struct Size {
 // Widths that end a row on every bit and byte of a 4-byte word at each depth, heights of
 // one row up to a few, and one image whose rows and RLE stream fill many pieces.
 constexpr Size Sizes[] = {{1, 1},  {2, 3},  {3, 2},   {4, 4},   {5, 3},   {7, 2},
-                           {8, 5},  {9, 3},  {13, 4},  {16, 2},  {17, 3},  {31, 2},
-                           {33, 5}, {64, 4}, {100, 3}, {257, 2}, {600, 30}};
+                          {8, 5},  {9, 3},  {13, 4},  {16, 2},  {17, 3},  {31, 2},
+                          {33, 5}, {64, 4}, {100, 3}, {257, 2}, {600, 30}};
 
 struct Variant {
     const char* name;
@@ -45,8 +45,9 @@ std::function<void(BmpFile&)> Bitfields(uint32_t headerSize, bmptest::Masks mask
 // Clears the alpha bits of every stored pixel of `bytes` bytes (and the rows' padding).
 std::function<void(BmpFile&)> NoAlpha(size_t bytes, uint8_t lastByteMask) {
     return [=](BmpFile& file) {
-        for (size_t i = bytes - 1; i < file.pixelData.size(); i += bytes)
+        for (size_t i = bytes - 1; i < file.pixelData.size(); i += bytes) {
             file.pixelData[i] &= lastByteMask;
+        }
     };
 }
 
@@ -130,8 +131,9 @@ const Variant Variants[] = {
 // RLE rows, and those under the core header's unsigned height, are bottom-up only.
 bool ReadsTopDown(const Variant& variant) {
     BmpFile file = bmptest::SampleFile(variant.layout, 1, 1, false, 0, variant.extras);
-    if (variant.change)
+    if (variant.change) {
         variant.change(file);
+    }
     return file.headerSize != 12 && file.compression != bmptest::BiRle8 &&
            file.compression != bmptest::BiRle4;
 }
@@ -144,8 +146,9 @@ uint64_t SweepFingerprint(const Variant& variant, bool topDown, size_t capacity)
     for (const Size& size : Sizes) {
         BmpFile file = bmptest::SampleFile(variant.layout, size.width, size.height, topDown,
                                            seed++, variant.extras);
-        if (variant.change)
+        if (variant.change) {
             variant.change(file);
+        }
         quarn::Image image;
         std::string reason;
         const std::vector<uint8_t> bytes = bmptest::WriteBmp(file);

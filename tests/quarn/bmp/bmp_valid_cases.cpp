@@ -107,10 +107,9 @@ void AddBitfields(std::vector<BmpCase>& cases) {
 
 // Channels narrower or wider than 8 bits scale to 0..255, rounded to nearest.
 void AddChannelScaling(std::vector<BmpCase>& cases) {
-    cases.push_back(
-        Loads("info_16bit_565_channel_scaling",
-              RawPixels(40, 16, BiBitfields, Masks565, 3, {0x8410, 0x0001, 0xFFFF}), 3,
-              {0xFF848284, 0xFF000008, 0xFFFFFFFF}));
+    cases.push_back(Loads("info_16bit_565_channel_scaling",
+                          RawPixels(40, 16, BiBitfields, Masks565, 3, {0x8410, 0x0001, 0xFFFF}),
+                          3, {0xFF848284, 0xFF000008, 0xFFFFFFFF}));
     cases.push_back(Loads("info_16bit_555_channel_scaling",
                           RawPixels(40, 16, BiRgb, Masks555, 3, {0x4210, 0x8001, 0x7FFF}), 3,
                           {0xFF848484, 0xFF000008, 0xFFFFFFFF}));
@@ -120,10 +119,9 @@ void AddChannelScaling(std::vector<BmpCase>& cases) {
                                     {0xC0000000 | 1023u << 20 | 512u << 10,
                                      2u << 30 | 256u << 20 | 1023u << 10 | 768u}),
                           2, {0xFFFF8000, 0xAA40FFBF}));
-    cases.push_back(
-        Loads("info_24bit_channel_bytes",
-              RawPixels(40, 24, BiRgb, Masks888, 3, {0x123456, 0xABCDEF, 0x010203}), 3,
-              {0xFF123456, 0xFFABCDEF, 0xFF010203}));
+    cases.push_back(Loads("info_24bit_channel_bytes",
+                          RawPixels(40, 24, BiRgb, Masks888, 3, {0x123456, 0xABCDEF, 0x010203}),
+                          3, {0xFF123456, 0xFFABCDEF, 0xFF010203}));
     // Eleven 1-bit pixels take two bytes of a row.
     cases.push_back(Loads(
         "info_1bit_two_bytes_a_row",

@@ -77,16 +77,18 @@ TEST_F(LogFileTest, ALineThatComesAgainWithoutABreakIsWrittenOnceAndThenItsCount
     };
     for (const Case& c : cases) {
         std::string sequence;
-        for (const std::string& line : c.added)
+        for (const std::string& line : c.added) {
             sequence += line + " ";
+        }
         SCOPED_TRACE(sequence);
         std::filesystem::remove(m_path);
         LogFile file = Run("run");
         for (const std::string& line : c.added) {
-            if (line == "|")
+            if (line == "|") {
                 file.EndRepeats();
-            else
+            } else {
                 file.Add(line + "\n");
+            }
         }
         EXPECT_EQ(Text(), "== run ==\n" + c.expected);
     }
@@ -114,8 +116,9 @@ TEST_F(LogFileTest, TheFileStopsGrowingAtItsLimitWithALastLineSayingSo) {
     std::string expected = "== run ==\n";
     for (int line = 0; line < 20; ++line) {
         const std::string text = "line " + std::to_string(line) + "\n";
-        if (std::filesystem::exists(m_path) && std::filesystem::file_size(m_path) >= Limit)
+        if (std::filesystem::exists(m_path) && std::filesystem::file_size(m_path) >= Limit) {
             break;
+        }
         file.Add(text);
         expected += text;
     }

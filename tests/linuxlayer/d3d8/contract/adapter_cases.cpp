@@ -41,8 +41,9 @@ HMODULE ModuleCases(Answers& answers) {
     const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
     const bool fits = length > 0 && length < MAX_PATH && std::strlen(directory) == length;
     answers.Add("GetSystemDirectoryA(MAX_PATH)", fits ? "the path's length" : "no path");
-    if (!fits)
+    if (!fits) {
         return nullptr;
+    }
     char tooSmall[MAX_PATH];
     const UINT needed = GetSystemDirectoryA(tooSmall, length);
     answers.Add("GetSystemDirectoryA(the path's length)",
@@ -58,8 +59,9 @@ HMODULE ModuleCases(Answers& answers) {
         LoadLibraryExA((system + "\\d3d8.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     answers.Add("LoadLibraryExA(system\\d3d8.dll, null, LOAD_WITH_ALTERED_SEARCH_PATH)",
                 d3d8 != nullptr ? "a module" : WithOutputs("null", LastErrorText()));
-    if (d3d8 == nullptr)
+    if (d3d8 == nullptr) {
         return nullptr;
+    }
     answers.Add("GetProcAddress(d3d8.dll, \"Direct3DCreate8\")",
                 GetProcAddress(d3d8, "Direct3DCreate8") != nullptr ? "an address" : "null");
     const FARPROC other = GetProcAddress(d3d8, "Direct3DCreate9");
@@ -95,8 +97,9 @@ void AdapterCases(Probe& probe) {
     D3DCAPS8 caps{};
     hr = d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps);
     answers.Add("GetDeviceCaps(0, HAL)", ResultText(hr));
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         CapsAnswers(answers, "GetDeviceCaps(0, HAL)", caps);
+    }
     for (const D3DDEVTYPE type : {D3DDEVTYPE_REF, D3DDEVTYPE_SW}) {
         const std::string call = "GetDeviceCaps(0, " + DeviceTypeText(type) + ")";
         answers.Add(call, ResultText(d3d->GetDeviceCaps(0, type, &caps)));

@@ -185,8 +185,9 @@ void Create(Probe& probe, const std::string& group, const Creation& creation,
     const HRESULT hr = probe.d3d->CreateDevice(arguments.adapter, arguments.type,
                                                arguments.focus, arguments.flags, &p, &device);
     std::string answer = WithOutputs(ResultText(hr), WindowText(window));
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         answer = WithOutputs(answer, MadeDevice(device, p));
+    }
     answers.Add(call, answer);
 }
 
@@ -209,8 +210,9 @@ void Fallback(Probe& probe) {
     HRESULT hr = probe.d3d->CreateDevice(0, D3DDEVTYPE_HAL, window,
                                          D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
     std::string answer = WithOutputs(ResultText(hr), WindowText(window));
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         answer = WithOutputs(answer, MadeDevice(device, p));
+    }
     answers.Add(call, answer);
 
     const BOOL moved = MoveWindow(window, screen.left, screen.top, screen.right - screen.left,
@@ -222,8 +224,9 @@ void Fallback(Probe& probe) {
     hr = probe.d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                  &p, &device);
     answer = WithOutputs(ResultText(hr), WindowText(window));
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         answer = WithOutputs(answer, MadeDevice(device, p));
+    }
     answers.Add(call, answer);
 }
 
@@ -232,9 +235,11 @@ void Fallback(Probe& probe) {
 void CreationCases(Probe& probe) {
     probe.answers.BeginCase("create");
     probe.answers.Add("a new window over the screen", WindowText(ScreenWindow()));
-    for (const Creation& creation : FullScreenCases)
+    for (const Creation& creation : FullScreenCases) {
         Create(probe, "create.full_screen", creation, FullScreenParameters);
-    for (const Creation& creation : WindowedCases)
+    }
+    for (const Creation& creation : WindowedCases) {
         Create(probe, "create.windowed", creation, WindowedParameters);
+    }
     Fallback(probe);
 }

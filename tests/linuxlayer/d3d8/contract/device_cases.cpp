@@ -14,10 +14,12 @@ std::string ClearFlagsText(DWORD flags) {
     for (const auto& [flag, name] : {std::pair{DWORD{D3DCLEAR_TARGET}, "TARGET"},
                                      {DWORD{D3DCLEAR_ZBUFFER}, "ZBUFFER"},
                                      {DWORD{D3DCLEAR_STENCIL}, "STENCIL"}}) {
-        if ((flags & flag) == 0)
+        if ((flags & flag) == 0) {
             continue;
-        if (!text.empty())
+        }
+        if (!text.empty()) {
             text += '|';
+        }
         text += name;
     }
     return text.empty() ? "0" : text;
@@ -44,13 +46,15 @@ void DeviceQueries(Probe& probe) {
     answers.BeginCase("device");
     ProbeDevice made = CreateProbeDevice(probe, WindowedParameters);
     IDirect3DDevice8* device = made.device;
-    if (device == nullptr)
+    if (device == nullptr) {
         return;
+    }
     D3DCAPS8 caps{};
     HRESULT hr = device->GetDeviceCaps(&caps);
     answers.Add("GetDeviceCaps()", ResultText(hr));
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         CapsAnswers(answers, "GetDeviceCaps()", caps);
+    }
     D3DDISPLAYMODE mode{};
     hr = device->GetDisplayMode(&mode);
     answers.Add("GetDisplayMode()",
@@ -78,8 +82,9 @@ void Frame(Probe& probe, const char* name,
     answers.BeginCase(name);
     ProbeDevice made = CreateProbeDevice(probe, parameters);
     IDirect3DDevice8* device = made.device;
-    if (device == nullptr)
+    if (device == nullptr) {
         return;
+    }
     IDirect3DTexture8* texture = nullptr;
     answers.Add("CreateTexture(4, 2, 1, 0, A8R8G8B8, MANAGED)",
                 ResultText(device->CreateTexture(4, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
@@ -103,8 +108,9 @@ void Frame(Probe& probe, const char* name,
                 ResultText(device->Present(nullptr, nullptr, nullptr, nullptr)));
     answers.Add("DeleteVertexShader(shader)", ResultText(device->DeleteVertexShader(shader)));
     answers.Add("SetTexture(0, null)", ResultText(device->SetTexture(0, nullptr)));
-    if (texture != nullptr)
+    if (texture != nullptr) {
         answers.Add("Release(texture)", std::to_string(texture->Release()));
+    }
     ReleaseDevice(probe, made);
 }
 
@@ -113,8 +119,9 @@ void ScenePairing(Probe& probe) {
     answers.BeginCase("scene");
     ProbeDevice made = CreateProbeDevice(probe, WindowedParameters);
     IDirect3DDevice8* device = made.device;
-    if (device == nullptr)
+    if (device == nullptr) {
         return;
+    }
     DWORD shader = 0;
     device->CreateVertexShader(VertexDecl, VertexShaderCode, &shader, 0);
     device->SetVertexShader(shader);
@@ -138,13 +145,15 @@ void ClearsWithDepth(Probe& probe, const char* name, D3DFORMAT depth) {
     Answers& answers = probe.answers;
     answers.BeginCase(name);
     ProbeDevice made = CreateProbeDevice(probe, WindowedParameters, depth);
-    if (made.device == nullptr)
+    if (made.device == nullptr) {
         return;
+    }
     for (const DWORD flags :
          {DWORD{D3DCLEAR_TARGET}, DWORD{D3DCLEAR_ZBUFFER}, DWORD{D3DCLEAR_STENCIL},
           DWORD{D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER},
-          DWORD{D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL}, DWORD{0}})
+          DWORD{D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL}, DWORD{0}}) {
         answers.Add(ClearCall(flags), ResultText(ClearAll(made.device, flags)));
+    }
     const D3DRECT corner = {0, 0, 16, 16};
     answers.Add(
         "Clear(1, {0, 0, 16, 16}, TARGET, 0xFF000032, 1, 0)",

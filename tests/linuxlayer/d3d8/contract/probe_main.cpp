@@ -43,8 +43,9 @@ void RunCases(Answers& answers, HMODULE d3d8) {
                 WithOutputs("an object", ReferencesText("object", probe.d3d)));
     IDirect3D8* other = create(D3D_SDK_VERSION - 1);
     answers.Add("Direct3DCreate8(219)", other != nullptr ? "an object" : "null");
-    if (other != nullptr)
+    if (other != nullptr) {
         other->Release();
+    }
     probe.d3d->GetAdapterDisplayMode(0, &probe.desktop);
 
     AdapterCases(probe);
@@ -71,8 +72,9 @@ int main(int argc, char** argv) {
 #else
     if (argc != 3 || !layer::UseAdapter(argv[2])) {
         std::string names;
-        for (const std::string& name : layer::AdapterNames())
+        for (const std::string& name : layer::AdapterNames()) {
             names += (names.empty() ? "" : ", ") + name;
+        }
         std::fprintf(stderr, "usage: d3d8_probe ANSWERS_FILE ADAPTER (%s)\n", names.c_str());
         return 2;
     }
@@ -88,10 +90,12 @@ int main(int argc, char** argv) {
 #if !defined(_WIN32)
     // A call the runtime would not survive (on a released object, say) is the probe's own
     // fault, which the model sees.
-    for (const std::string& error : layer::ModelErrors())
+    for (const std::string& error : layer::ModelErrors()) {
         std::fprintf(stderr, "d3d8_probe: model error: %s\n", error.c_str());
-    if (!layer::ModelErrors().empty())
+    }
+    if (!layer::ModelErrors().empty()) {
         return 1;
+    }
 #endif
     return answers.Write(argv[1]) ? 0 : 1;
 }

@@ -55,8 +55,9 @@ std::string DeviceTypeText(D3DDEVTYPE type) {
 
 HWND ScreenWindow() {
     static const bool registered = RegisterWindowClass();
-    if (!registered)
+    if (!registered) {
         return nullptr;
+    }
     return CreateWindowExA(WS_EX_TOPMOST, WindowClass, "d3d8 probe", WS_POPUP | WS_VISIBLE, 0,
                            0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                            nullptr, nullptr, nullptr, nullptr);
@@ -65,8 +66,9 @@ HWND ScreenWindow() {
 std::string WindowText(HWND window) {
     RECT outer{};
     RECT client{};
-    if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client))
+    if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client)) {
         return "no window";
+    }
     return "window " + std::to_string(outer.left) + "," + std::to_string(outer.top) + " " +
            SizeText(outer.right - outer.left, outer.bottom - outer.top) + ", client " +
            SizeText(client.right - client.left, client.bottom - client.top);
@@ -119,13 +121,15 @@ std::string ParametersText(const D3DPRESENT_PARAMETERS& p) {
     text += std::to_string(p.BackBufferCount);
     text += ", ";
     text += SwapEffectText(p.SwapEffect);
-    if (p.MultiSampleType != D3DMULTISAMPLE_NONE)
+    if (p.MultiSampleType != D3DMULTISAMPLE_NONE) {
         text += ", multisample " + std::to_string(static_cast<unsigned>(p.MultiSampleType));
+    }
     text += p.hDeviceWindow != nullptr ? ", window" : ", no window";
-    if (p.Windowed)
+    if (p.Windowed) {
         text += ", windowed";
-    else
+    } else {
         text += ", full screen " + std::to_string(p.FullScreen_RefreshRateInHz) + " Hz";
+    }
     text += ", interval " + HexText(p.FullScreen_PresentationInterval);
     text +=
         ", depth " + (p.EnableAutoDepthStencil ? FormatText(p.AutoDepthStencilFormat) : "none");
@@ -151,7 +155,8 @@ ProbeDevice CreateProbeDevice(Probe& probe,
 }
 
 void ReleaseDevice(Probe& probe, ProbeDevice& device) {
-    if (device.device != nullptr)
+    if (device.device != nullptr) {
         probe.answers.Add("Release(device)", std::to_string(device.device->Release()));
+    }
     device = ProbeDevice{};
 }

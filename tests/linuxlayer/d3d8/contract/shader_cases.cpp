@@ -21,8 +21,9 @@ std::vector<DWORD> DemoFunction() {
 // The index of the function's first instruction token, past its version and comments.
 size_t FirstInstruction(const std::vector<DWORD>& function) {
     size_t i = 1;
-    while (i < function.size() && (function[i] & 0xFFFF) == CommentOpcode)
+    while (i < function.size() && (function[i] & 0xFFFF) == CommentOpcode) {
         i += 1 + (function[i] >> 16 & 0x7FFF);
+    }
     return i;
 }
 
@@ -48,8 +49,9 @@ std::vector<DWORD> WithUnknownInstruction() {
 // from 0xF0000001), but the program relies only on its being neither 0 nor the "no
 // shader" value.
 std::string HandleText(HRESULT hr, DWORD handle) {
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return ResultText(hr);
+    }
     const bool usable = handle != 0 && handle != NoShader;
     return WithOutputs(ResultText(hr), usable ? "a handle" : "handle " + HexText(handle));
 }
@@ -75,14 +77,16 @@ void Functions(Probe& probe, IDirect3DDevice8* device) {
         answers.Add(std::string("CreateVertexShader(VertexDecl, the demo's function with ") +
                         function.name + ", handle, 0)",
                     HandleText(hr, handle));
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
             device->DeleteVertexShader(handle);
+        }
     }
     DWORD handle = NoShader;
     HRESULT hr = device->CreateVertexShader(VertexDecl, nullptr, &handle, 0);
     answers.Add("CreateVertexShader(VertexDecl, null, handle, 0)", HandleText(hr, handle));
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         device->DeleteVertexShader(handle);
+    }
 }
 
 void Handles(Probe& probe, IDirect3DDevice8* device) {
@@ -138,8 +142,9 @@ void ConstantRegisters(Probe& probe, IDirect3DDevice8* device) {
 void ShaderCases(Probe& probe) {
     probe.answers.BeginCase("shader");
     ProbeDevice made = CreateProbeDevice(probe, WindowedParameters);
-    if (made.device == nullptr)
+    if (made.device == nullptr) {
         return;
+    }
     Functions(probe, made.device);
     Handles(probe, made.device);
     ConstantRegisters(probe, made.device);

@@ -42,24 +42,27 @@ IDirect3DTexture8* MadeTexture(Probe& probe, IDirect3DDevice8* device, UINT widt
             WithOutputs(answer, std::to_string(texture->GetLevelCount()) + " level, lock " +
                                     (SUCCEEDED(lock) ? "pitch " + std::to_string(locked.Pitch)
                                                      : ResultText(lock)));
-        if (SUCCEEDED(lock))
+        if (SUCCEEDED(lock)) {
             texture->UnlockRect(0);
+        }
     }
     probe.answers.Add(CreateCall(width, height, format, poolName), answer);
     return SUCCEEDED(hr) ? texture : nullptr;
 }
 
 void Release(Probe& probe, const char* name, IUnknown* object) {
-    if (object != nullptr)
+    if (object != nullptr) {
         probe.answers.Add(std::string("Release(") + name + ")",
                           std::to_string(object->Release()));
+    }
 }
 
 void Creations(Probe& probe, IDirect3DDevice8* device) {
     for (const D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,
                                    D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4}) {
-        if (IDirect3DTexture8* texture = MadeTexture(probe, device, 3, 3, format))
+        if (IDirect3DTexture8* texture = MadeTexture(probe, device, 3, 3, format)) {
             texture->Release();
+        }
     }
     struct Size {
         UINT width;
@@ -72,19 +75,22 @@ void Creations(Probe& probe, IDirect3DDevice8* device) {
                           {16385, 1, D3DFMT_A8R8G8B8}, {0, 0, D3DFMT_A8R8G8B8}};
     for (const Size& size : sizes) {
         if (IDirect3DTexture8* texture =
-                MadeTexture(probe, device, size.width, size.height, size.format))
+                MadeTexture(probe, device, size.width, size.height, size.format)) {
             texture->Release();
+        }
     }
     if (IDirect3DTexture8* texture =
-            MadeTexture(probe, device, 3, 3, D3DFMT_R5G6B5, D3DPOOL_DEFAULT))
+            MadeTexture(probe, device, 3, 3, D3DFMT_R5G6B5, D3DPOOL_DEFAULT)) {
         texture->Release();
+    }
 }
 
 void Locks(Probe& probe, IDirect3DDevice8* device) {
     Answers& answers = probe.answers;
     IDirect3DTexture8* texture = MadeTexture(probe, device, 3, 3, D3DFMT_R5G6B5);
-    if (texture == nullptr)
+    if (texture == nullptr) {
         return;
+    }
     D3DLOCKED_RECT locked{};
     for (const LockFlag& flag : LockFlags) {
         const HRESULT hr = texture->LockRect(0, &locked, nullptr, flag.flags);
@@ -92,8 +98,9 @@ void Locks(Probe& probe, IDirect3DDevice8* device) {
                     SUCCEEDED(hr)
                         ? WithOutputs(ResultText(hr), "pitch " + std::to_string(locked.Pitch))
                         : ResultText(hr));
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
             texture->UnlockRect(0);
+        }
     }
     answers.Add("LockRect(1, rect, null, 0)",
                 ResultText(texture->LockRect(1, &locked, nullptr, 0)));
@@ -111,8 +118,9 @@ void Locks(Probe& probe, IDirect3DDevice8* device) {
     std::vector<uint8_t> written;
     for (int y = 0; y < 3; ++y) {
         auto* row = static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch;
-        for (int x = 0; x < 6; ++x)
+        for (int x = 0; x < 6; ++x) {
             written.push_back(row[x] = static_cast<uint8_t>(0x10 * y + x + 1));
+        }
     }
     answers.Add("UnlockRect(1)", ResultText(texture->UnlockRect(1)));
     answers.Add("UnlockRect(0)", ResultText(texture->UnlockRect(0)));
@@ -140,8 +148,9 @@ void ReleasedWhileBound(Probe& probe, const char* name, bool textureFirst) {
     Answers& answers = probe.answers;
     answers.BeginCase(name);
     ProbeDevice made = CreateProbeDevice(probe, WindowedParameters);
-    if (made.device == nullptr)
+    if (made.device == nullptr) {
         return;
+    }
     IDirect3DTexture8* texture = nullptr;
     if (FAILED(made.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
                                           &texture))) {
@@ -165,8 +174,9 @@ void ReleasedWhileBound(Probe& probe, const char* name, bool textureFirst) {
 void TextureCases(Probe& probe) {
     probe.answers.BeginCase("texture");
     ProbeDevice made = CreateProbeDevice(probe, WindowedParameters);
-    if (made.device == nullptr)
+    if (made.device == nullptr) {
         return;
+    }
     Creations(probe, made.device);
     probe.answers.BeginCase("texture.lock");
     Locks(probe, made.device);
@@ -177,8 +187,9 @@ void ReferenceCases(Probe& probe) {
     Answers& answers = probe.answers;
     answers.BeginCase("refs.device");
     ProbeDevice made = CreateProbeDevice(probe, WindowedParameters);
-    if (made.device == nullptr)
+    if (made.device == nullptr) {
         return;
+    }
     IDirect3DDevice8* device = made.device;
     const auto deviceAndD3d = [&] {
         return ReferencesText("device", device) + ", " +
