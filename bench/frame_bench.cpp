@@ -7,8 +7,8 @@
 #include "bench/comparison.h"
 #include "bench/glm_frame.h"
 #include "bench/scene_values.h"
+#include "linuxlayer/control/clock_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
 #include "tests/support/scratch_directory.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "linuxlayer/control/adapters.h"
 
 #include "linuxlayer/control/d3d8_control.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 
 namespace layer {
 namespace {

@@ -1,6 +1,6 @@
 // The Linux layer's module loading: d3d8.dll in the system directory, found by its full
 // path or by the search that a bare name starts, with a load count that FreeLibrary
-// lowers, and the thread's last error. d3d8.dll's one export is the model's
+// lowers, and the last error of each failing call. d3d8.dll's one export is the model's
 // Direct3DCreate8, and the objects it makes run code of that module, so they must not
 // outlive its last load.
 #include "linuxlayer/control/model_errors.h"
@@ -21,7 +21,6 @@ struct Model {
     ModuleSettings settings;
     std::vector<LoadRequest> requests;
     int d3d8Loads = 0;
-    DWORD lastError = 0;
 };
 
 // Never destroyed: the program's exit-time destructors still unload modules.
@@ -103,6 +102,7 @@ int D3d8Loads() {
 
 void ResetModules() {
     M() = Model{};
+    SetLastError(0);
     SetD3d8Loaded(false);
 }
 
@@ -115,7 +115,7 @@ UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) {
     const auto length = static_cast<UINT>(directory.size());
     UINT result = 0;
     if (!M().settings.systemDirectoryFound) {
-        M().lastError = ERROR_PATH_NOT_FOUND;
+        SetLastError(ERROR_PATH_NOT_FOUND);
     } else if (uSize <= length) {
         result = length + 1; // the size the buffer needs
     } else {
@@ -130,7 +130,7 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags)
     M().requests.push_back({lpLibFileName, dwFlags});
     HMODULE module = nullptr;
     if (hFile != nullptr || !M().settings.d3d8Installed || !NamesD3d8(lpLibFileName)) {
-        M().lastError = ERROR_MOD_NOT_FOUND;
+        SetLastError(ERROR_MOD_NOT_FOUND);
     } else {
         SetD3d8Loads(M().d3d8Loads + 1);
         module = D3d8Module();
@@ -144,7 +144,7 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
     FARPROC address = nullptr;
     if (hModule != D3d8Module() || !D3d8Loaded() || !M().settings.d3d8ExportsDirect3DCreate8 ||
         std::strcmp(lpProcName, ExportName) != 0) {
-        M().lastError = ERROR_PROC_NOT_FOUND;
+        SetLastError(ERROR_PROC_NOT_FOUND);
     } else {
         address = Direct3DCreate8Export();
     }
@@ -165,8 +165,4 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     }
     Log("FreeLibrary(" + Handle(hLibModule) + ") -> " + std::to_string(freed));
     return freed ? TRUE : FALSE;
-}
-
-DWORD WINAPI GetLastError() {
-    return M().lastError;
 }

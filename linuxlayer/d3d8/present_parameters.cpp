@@ -4,7 +4,7 @@
 #include "linuxlayer/d3d8/present_parameters.h"
 
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/value_names.h"
 #include "linuxlayer/win32/window_areas.h"

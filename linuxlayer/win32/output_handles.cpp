@@ -1,6 +1,6 @@
 // The Linux layer's standard error handle and debugger output: what is written to either
 // is kept as text and logged as the call that wrote it.
-#include "linuxlayer/control/output_control.h"
+#include "linuxlayer/control/output_handles_control.h"
 #include "linuxlayer/control/trace.h"
 
 #include <windows.h>

@@ -4,7 +4,7 @@
 // current directory when it is on that drive and else at the drive's root; "." and ".."
 // go, never above the root, and so do the trailing dots and spaces of the last
 // component. "\\?\" and "\\.\" device paths are not modelled.
-#include "linuxlayer/control/path_control.h"
+#include "linuxlayer/control/path_names_control.h"
 #include "linuxlayer/control/trace.h"
 
 #include <cctype>

@@ -4,8 +4,9 @@
 // nothing while the count runs, so every allocation counted would be the program's own or
 // the engine's.
 #include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "tests/support/heap_watcher.h"
 #include "tests/support/scratch_directory.h"
 

@@ -2,11 +2,11 @@
 // short, the frame without its texture, and the scene's tear-down.
 #include "app/game.h"
 #include "app/shell_state.h"
+#include "linuxlayer/control/clock_control.h"
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/local_time_control.h"
-#include "linuxlayer/control/path_control.h"
+#include "linuxlayer/control/path_names_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
 #include "scene/shader_data.h"
 #include "scene/shader_scene.h"
 #include "tests/support/scenario.h"

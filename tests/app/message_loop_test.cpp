@@ -1,8 +1,10 @@
 // The message loop and the window procedure: one removal per turn filtered on the window,
 // a frame in every turn while active and ready, and the ways the loop ends.
+#include "linuxlayer/control/cursor_control.h"
 #include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "tests/support/scenario.h"
 
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 // the failing step logs, and leaves everything after it undone.
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/module_control.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "tests/support/scenario.h"
 
 #include <gmock/gmock.h>

@@ -10,7 +10,7 @@
 #include "app/game.h"
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "scene/shader_data.h"
 #include "scene/shader_scene.h"
 #include "tests/support/scenario.h"

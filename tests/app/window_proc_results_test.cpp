@@ -3,8 +3,9 @@
 // four arguments. Called in-process on windows of the layer's own, one per case, whose
 // DefWindowProcA gives each message a result of its own.
 #include "app/shell_state.h"
+#include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -4,7 +4,7 @@
 #include "app/shell_state.h"
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "tests/support/scenario.h"
 
 #include <gmock/gmock.h>

@@ -3,7 +3,7 @@
 // under the time, counts repeats and stops growing at 1 MiB.
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/local_time_control.h"
-#include "linuxlayer/control/output_control.h"
+#include "linuxlayer/control/output_handles_control.h"
 #include "tests/quarn/engine_test.h"
 
 #include <filesystem>

@@ -5,8 +5,8 @@
 #include "linuxlayer/control/local_time_control.h"
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/module_control.h"
-#include "linuxlayer/control/output_control.h"
-#include "linuxlayer/control/path_control.h"
+#include "linuxlayer/control/output_handles_control.h"
+#include "linuxlayer/control/path_names_control.h"
 #include "tests/support/picture_file.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // texel, in the format the device takes and at the size its caps allow; each failing call
 // with its one log line and nothing left behind; binding, unbinding and releasing.
 #include "linuxlayer/control/d3d8_control.h"
-#include "linuxlayer/control/path_control.h"
+#include "linuxlayer/control/path_names_control.h"
 #include "linuxlayer/control/trace.h"
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/quarn/engine_test.h"

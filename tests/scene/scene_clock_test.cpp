@@ -1,7 +1,8 @@
 // The angle that the shader's matrix turns the square by late in the clock's range, where
 // rounding the count to a float before the product gives the neighbouring float's angle.
+#include "linuxlayer/control/clock_control.h"
 #include "linuxlayer/control/d3d8_control.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "tests/support/scenario.h"
 
 #include <cmath>

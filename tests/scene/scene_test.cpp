@@ -1,8 +1,9 @@
 // The shader scene on the device: what VS_Init creates the shader from, and the matrix the
 // shader receives in c4 to c7 at chosen clock readings, against the closed forms of the
 // camera and the projection.
+#include "linuxlayer/control/clock_control.h"
 #include "linuxlayer/control/d3d8_control.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "tests/support/scenario.h"
 #include "tests/support/vs11_decoder.h"
 

@@ -4,9 +4,10 @@
 #include "tests/support/scenario.h"
 
 #include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/module_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
 #include "tests/support/drawing_bytes.h"
 #include "tests/support/picture_file.h"
 #include "tests/support/scratch_directory.h"

@@ -1,17 +1,14 @@
-// Control of the Linux layer's Win32 model, for tests: the state of the system the program
-// starts in, the clock, the input that arrives between loop turns, and what can be looked
-// at afterwards. The model is single-threaded: one message queue, the thread's windows and
-// the messages sent to them, delivered nested the way Windows delivers them.
+// Control of the Linux layer's window classes and windows, for tests: the system the
+// program starts in, the activation that another application takes and gives back, the
+// input that reaches the active application's window, and what can be looked at
+// afterwards. The model is single-threaded: the thread's windows, and the messages sent to
+// them delivered nested the way Windows delivers them.
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
 #include <windows.h>
 
 // Messages the model generates besides those the program handles, with the platform's values.
 #define WM_PAINT 0x000F
-#define WM_QUIT 0x0012
 #define WM_NCDESTROY 0x0082
 #define WM_SYSKEYDOWN 0x0104
 #define WM_MOUSEMOVE 0x0200
@@ -32,13 +29,6 @@ struct Win32Settings {
 };
 Win32Settings& Win32();
 
-// What timeGetTime returns from now on.
-void SetClock(DWORD milliseconds);
-
-// Called at the start of every PeekMessageA, before it delivers or removes anything, with
-// the number of the call from 1: for a message loop, the moment between two turns.
-void OnEachPeek(std::function<void(int peek)> hook);
-
 // Keyboard input: the key message is posted to the active application's window; an
 // inactive application gets none. lParam holds the repeat count 1, for WM_SYSKEYDOWN the
 // context bit 29 (Alt is down) and, when the key is held down, the previous-state bit 30.
@@ -50,25 +40,15 @@ void SetApplicationActive(bool active);
 // The mouse moves over the window: WM_SETCURSOR is sent (delivered in the next
 // PeekMessageA) and WM_MOUSEMOVE posted.
 void MoveMouse();
-// A message sent to a window from another thread, delivered in the next PeekMessageA.
-void SendFromOtherThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A message sent to a window now, as a system call on this thread sends it.
 LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window created first, or null.
 HWND FirstWindow();
 bool IsLiveWindow(HWND hWnd);
-// The posted messages still in the queue, oldest first.
-std::vector<MSG> QueuedMessages();
-// True when PostQuitMessage was called and its WM_QUIT has not been retrieved.
-bool QuitPending(int* exitCode);
-int CursorDisplayCount();
 // What DefWindowProcA returns for a message to a live window: a value of that message's
 // own, which no window procedure makes up, so that a test can see whose result a window
 // procedure returned. (Windows gives 0 for many messages, which would hide the difference.)
 LRESULT DefaultWindowResult(UINT message);
-
-// The message's platform name, or its number in hexadecimal.
-std::string MessageName(UINT message);
 
 } // namespace layer

@@ -1,13 +1,16 @@
-// The Linux layer's Win32: window classes, windows, the thread's message queue, sent
-// messages, the cursor display count and the clock, as far as the program relies on them.
+// The Linux layer's window classes and windows: registration, creation, the messages the
+// system sends a window and DefWindowProcA's handling of them, the application's
+// activation, and the input that reaches the active application's window.
+#include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/trace.h"
-#include "linuxlayer/control/win32_control.h"
+#include "linuxlayer/control/windows_control.h"
+#include "linuxlayer/win32/message_queue.h"
 #include "linuxlayer/win32/window_areas.h"
+#include "linuxlayer/win32/window_procedure.h"
 
-#include <deque>
-#include <mmsystem.h>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace layer {
 namespace {
@@ -24,27 +27,11 @@ struct Window {
     bool needsPaint;
 };
 
-struct SentMessage {
-    HWND hWnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
 struct Model {
     Win32Settings settings;
     std::vector<WindowClass> classes;
     std::vector<Window> windows;
-    std::deque<MSG> posted;
-    std::deque<SentMessage> incoming; // sent from outside, waiting for the next PeekMessageA
-    bool quitPending = false;
-    int quitCode = 0;
     bool applicationActive = false;
-    int cursorDisplayCount = 0; // a mouse is installed, so the cursor starts shown
-    HCURSOR cursor = nullptr;
-    DWORD clock = 0;
-    int peeks = 0;
-    std::function<void(int)> peekHook;
 };
 
 // Never destroyed: nothing at exit may find it gone.
@@ -82,19 +69,6 @@ Window* LiveWindow(HWND hWnd) {
     return window != nullptr && window->alive ? window : nullptr;
 }
 
-std::string Arguments(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Begun as a string, not "(" + ...: GCC 12 at -O3 takes a one-character literal followed
-    // by a string for an overlapping copy (-Wrestrict).
-    std::string text = "(";
-    text += Handle(hWnd) + ", " + MessageName(message) + ", " + Hex(wParam) + ", " +
-            Hex(static_cast<uintptr_t>(lParam)) + ")";
-    return text;
-}
-
-void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    M().posted.push_back({hWnd, message, wParam, lParam, M().clock, {0, 0}});
-}
-
 void DestroyWindow(Window& window) {
     SendNow(window.handle, WM_DESTROY, 0, 0);
     SendNow(window.handle, WM_NCDESTROY, 0, 0);
@@ -102,25 +76,10 @@ void DestroyWindow(Window& window) {
     ForgetWindowArea(window.handle);
 }
 
-bool PassesFilter(const MSG& msg, HWND hWnd, UINT first, UINT last) {
-    if (hWnd != nullptr && msg.hwnd != hWnd) {
-        return false;
-    }
-    return (first == 0 && last == 0) || (msg.message >= first && msg.message <= last);
-}
-
 } // namespace
 
 Win32Settings& Win32() {
     return M().settings;
-}
-
-void SetClock(DWORD milliseconds) {
-    M().clock = milliseconds;
-}
-
-void OnEachPeek(std::function<void(int)> hook) {
-    M().peekHook = std::move(hook);
 }
 
 void PressKey(UINT message, WPARAM virtualKey, bool held) {
@@ -156,10 +115,6 @@ void MoveMouse() {
     Post(hWnd, WM_MOUSEMOVE, 0, 0);
 }
 
-void SendFromOtherThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    M().incoming.push_back({hWnd, message, wParam, lParam});
-}
-
 LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = LiveWindow(hWnd);
     if (window == nullptr) {
@@ -167,6 +122,11 @@ LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     Log("SentMessage" + Arguments(hWnd, message, wParam, lParam));
     return window->proc(hWnd, message, wParam, lParam);
+}
+
+WNDPROC WindowProcedure(HWND hWnd) {
+    const Window* window = LiveWindow(hWnd);
+    return window != nullptr ? window->proc : nullptr;
 }
 
 HWND FirstWindow() {
@@ -177,47 +137,8 @@ bool IsLiveWindow(HWND hWnd) {
     return LiveWindow(hWnd) != nullptr;
 }
 
-std::vector<MSG> QueuedMessages() {
-    return {M().posted.begin(), M().posted.end()};
-}
-
-bool QuitPending(int* exitCode) {
-    *exitCode = M().quitCode;
-    return M().quitPending;
-}
-
-int CursorDisplayCount() {
-    return M().cursorDisplayCount;
-}
-
 LRESULT DefaultWindowResult(UINT message) {
     return static_cast<LRESULT>(0xDEF00000u | message);
-}
-
-std::string MessageName(UINT message) {
-    switch (message) {
-    case WM_DESTROY:
-        return "WM_DESTROY";
-    case WM_PAINT:
-        return "WM_PAINT";
-    case WM_CLOSE:
-        return "WM_CLOSE";
-    case WM_QUIT:
-        return "WM_QUIT";
-    case WM_ACTIVATEAPP:
-        return "WM_ACTIVATEAPP";
-    case WM_SETCURSOR:
-        return "WM_SETCURSOR";
-    case WM_NCDESTROY:
-        return "WM_NCDESTROY";
-    case WM_KEYDOWN:
-        return "WM_KEYDOWN";
-    case WM_SYSKEYDOWN:
-        return "WM_SYSKEYDOWN";
-    case WM_MOUSEMOVE:
-        return "WM_MOUSEMOVE";
-    }
-    return Hex(message);
 }
 
 } // namespace layer
@@ -314,75 +235,6 @@ int WINAPI GetSystemMetrics(int nIndex) {
     return 0;
 }
 
-BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                         UINT wRemoveMsg) {
-    ++M().peeks;
-    if (M().peekHook) {
-        M().peekHook(M().peeks);
-    }
-    // Messages sent from outside are delivered first, nested in this call.
-    while (!M().incoming.empty()) {
-        const SentMessage sent = M().incoming.front();
-        M().incoming.pop_front();
-        SendNow(sent.hWnd, sent.message, sent.wParam, sent.lParam);
-    }
-
-    const std::string call = Recording()
-                                 ? "PeekMessageA(" + Handle(hWnd) + ", " + Hex(wMsgFilterMin) +
-                                       ", " + Hex(wMsgFilterMax) + ", " + Hex(wRemoveMsg) + ")"
-                                 : std::string();
-    for (auto it = M().posted.begin(); it != M().posted.end(); ++it) {
-        if (PassesFilter(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) {
-            *lpMsg = *it;
-            if (wRemoveMsg & PM_REMOVE) {
-                M().posted.erase(it);
-            }
-            Log(call + " -> 1" +
-                Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
-            return TRUE;
-        }
-    }
-    // WM_QUIT belongs to the thread, not to a window: only an unfiltered call retrieves it.
-    if (M().quitPending && hWnd == nullptr) {
-        *lpMsg = {nullptr, WM_QUIT, static_cast<WPARAM>(M().quitCode), 0, M().clock, {0, 0}};
-        if (wRemoveMsg & PM_REMOVE) {
-            M().quitPending = false;
-        }
-        Log(call + " -> 1" + Arguments(nullptr, WM_QUIT, lpMsg->wParam, 0));
-        return TRUE;
-    }
-    if (Recording()) {
-        Log(call + " -> 0");
-    }
-    return FALSE;
-}
-
-BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
-    Log("TranslateMessage" +
-        Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
-    return FALSE; // character messages are not modelled
-}
-
-LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
-    Log("DispatchMessageA" +
-        Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
-    Window* window = LiveWindow(lpMsg->hwnd);
-    if (window == nullptr) {
-        return 0;
-    }
-    return window->proc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
-}
-
-BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    const bool posted = hWnd == nullptr || IsLiveWindow(hWnd);
-    if (posted) {
-        Post(hWnd, Msg, wParam, lParam);
-    }
-    Log("PostMessageA" + Arguments(hWnd, Msg, wParam, lParam) + " -> " +
-        std::to_string(posted));
-    return posted ? TRUE : FALSE;
-}
-
 LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     Log("DefWindowProcA" + Arguments(hWnd, Msg, wParam, lParam));
     Window* window = LiveWindow(hWnd);
@@ -398,31 +250,4 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefaultWindowResult(Msg);
-}
-
-void WINAPI PostQuitMessage(int nExitCode) {
-    Log("PostQuitMessage(" + std::to_string(nExitCode) + ")");
-    M().quitPending = true;
-    M().quitCode = nExitCode;
-}
-
-HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
-    Log("SetCursor(" + Handle(hCursor) + ")");
-    const HCURSOR previous = M().cursor;
-    M().cursor = hCursor;
-    return previous;
-}
-
-int WINAPI ShowCursor(BOOL bShow) {
-    M().cursorDisplayCount += bShow ? 1 : -1;
-    Log("ShowCursor(" + std::to_string(bShow) + ") -> " +
-        std::to_string(M().cursorDisplayCount));
-    return M().cursorDisplayCount;
-}
-
-DWORD WINAPI timeGetTime() {
-    if (Recording()) {
-        Log("timeGetTime() -> " + std::to_string(M().clock));
-    }
-    return M().clock;
 }
