@@ -9,6 +9,8 @@
 namespace layer {
 namespace {
 
+constexpr DWORD ErrorInvalidWindowHandle = 1400;
+
 // Never destroyed, like the windows themselves.
 std::map<HWND, RECT>& WindowAreas() {
     static auto* areas = new std::map<HWND, RECT>;
@@ -55,6 +57,8 @@ BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect) {
     const bool found = ClientAreaOf(hWnd, width, height);
     if (found) {
         *lpRect = {0, 0, width, height};
+    } else {
+        SetLastError(ErrorInvalidWindowHandle);
     }
     Log("GetClientRect(" + Handle(hWnd) + ") -> " +
         (found ? std::to_string(lpRect->right) + "x" + std::to_string(lpRect->bottom) : "0"));
@@ -65,6 +69,8 @@ BOOL WINAPI GetWindowRect(HWND hWnd, RECT* lpRect) {
     const RECT* area = AreaOf(hWnd);
     if (area != nullptr) {
         *lpRect = *area;
+    } else {
+        SetLastError(ErrorInvalidWindowHandle);
     }
     Log("GetWindowRect(" + Handle(hWnd) + ") -> " + (area != nullptr ? RectText(*area) : "0"));
     return area != nullptr ? TRUE : FALSE;
@@ -74,6 +80,8 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     const bool moved = AreaOf(hWnd) != nullptr;
     if (moved) {
         SetWindowArea(hWnd, X, Y, nWidth, nHeight);
+    } else {
+        SetLastError(ErrorInvalidWindowHandle);
     }
     Log("MoveWindow(" + Handle(hWnd) + ", " + std::to_string(X) + ", " + std::to_string(Y) +
         ", " + std::to_string(nWidth) + ", " + std::to_string(nHeight) + ", " +
