@@ -36,14 +36,20 @@ Win32Settings& Win32();
 // inactive application gets none. lParam holds the repeat count 1, for WM_SYSKEYDOWN the
 // context bit 29 (Alt is down) and, when the key is held down, the previous-state bit 30.
 void PressKey(UINT message, WPARAM virtualKey, bool held);
-// Another application takes the foreground, or this one gets it back: WM_ACTIVATEAPP is
-// sent to the thread's windows from outside, so it is delivered in the next PeekMessageA.
-// Nothing is sent when the state does not change.
+// Another application takes the foreground, or this one gets it back (at its active
+// window, or at its top window if that one went): WM_ACTIVATEAPP is sent to the thread's
+// windows from outside, through the active window, so it is delivered in the next
+// PeekMessageA, unless that window went meanwhile: then, as under Wine, the windows never
+// hear of it. Nothing is sent when the state does not change.
 void SetApplicationActive(bool active);
+// The window manager closes the focused window (its own Alt+F4, a close button): Wine
+// turns its request into WM_SYSCOMMAND SC_CLOSE, posted to the window.
+void CloseFromWindowManager();
 // The mouse moves over the window: WM_SETCURSOR is sent (delivered in the next
 // PeekMessageA) and WM_MOUSEMOVE posted.
 void MoveMouse();
-// A message sent to a window now, as a system call on this thread sends it.
+// A message sent to a live window now, as a system call on this thread sends it (to a
+// window that is gone, a model error).
 LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window created first, or null.

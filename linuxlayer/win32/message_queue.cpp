@@ -18,16 +18,14 @@ namespace {
 
 constexpr DWORD ErrorInvalidWindowHandle = 1400;
 
-struct SentMessage {
-    HWND hWnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
+struct Delivery {
+    HWND addressee;
+    std::function<void()> deliver;
 };
 
 struct Model {
     std::deque<MSG> posted;
-    std::deque<SentMessage> incoming; // sent from outside, waiting for the next PeekMessageA
+    std::deque<Delivery> incoming; // sent from outside, waiting for the next PeekMessageA
     bool quitPending = false;
     int quitCode = 0;
     int peeks = 0;
@@ -83,8 +81,12 @@ void OnEachPeek(std::function<void(int)> hook) {
     M().peekHook = std::move(hook);
 }
 
+void DeliverFromOtherThread(HWND addressee, std::function<void()> delivery) {
+    M().incoming.push_back({addressee, std::move(delivery)});
+}
+
 void SendFromOtherThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    M().incoming.push_back({hWnd, message, wParam, lParam});
+    DeliverFromOtherThread(hWnd, [=] { SendNow(hWnd, message, wParam, lParam); });
 }
 
 std::vector<MSG> QueuedMessages() {
@@ -116,6 +118,8 @@ std::string MessageName(UINT message) {
         return "WM_KEYDOWN";
     case WM_SYSKEYDOWN:
         return "WM_SYSKEYDOWN";
+    case WM_SYSCOMMAND:
+        return "WM_SYSCOMMAND";
     case WM_MOUSEMOVE:
         return "WM_MOUSEMOVE";
     }
@@ -132,11 +136,14 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     if (M().peekHook) {
         M().peekHook(M().peeks);
     }
-    // Messages sent from outside are delivered first, nested in this call.
+    // Messages sent from outside are delivered first, nested in this call; those sent to a
+    // window that went meanwhile go with it.
     while (!M().incoming.empty()) {
-        const SentMessage sent = M().incoming.front();
+        const Delivery delivery = std::move(M().incoming.front());
         M().incoming.pop_front();
-        SendNow(sent.hWnd, sent.message, sent.wParam, sent.lParam);
+        if (IsLiveWindow(delivery.addressee)) {
+            delivery.deliver();
+        }
     }
 
     const std::string call = Recording()

@@ -35,6 +35,9 @@ struct Model {
     std::vector<WindowClass> classes;
     std::vector<Window> windows; // in the order they were made: the last made on top
     bool applicationActive = false;
+    // The window the system reaches the thread through when its activation changes: the
+    // visible window made last, or the one the focus came back to.
+    HWND activeWindow = nullptr;
 };
 
 // Never destroyed: nothing at exit may find it gone.
@@ -99,14 +102,21 @@ bool OtherVisibleWindow(HWND hWnd) {
     return false;
 }
 
+void SendActivateApp(bool active) {
+    for (const HWND hWnd : LiveWindowsFromTheTop()) {
+        // A procedure may destroy a window before its turn comes.
+        if (IsLiveWindow(hWnd)) {
+            SendNow(hWnd, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+        }
+    }
+}
+
 // The application becomes active or inactive by what its own thread does (its first
 // visible window made, its last one destroyed): WM_ACTIVATEAPP is sent at once to each of
 // its windows, from the top down.
 void ChangeActivationHere(bool active) {
     M().applicationActive = active;
-    for (const HWND hWnd : LiveWindowsFromTheTop()) {
-        SendNow(hWnd, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
-    }
+    SendActivateApp(active);
 }
 
 // As the default procedure's WM_CLOSE destroys it: the application, which its last
@@ -122,6 +132,9 @@ void DestroyWindow(Window& window) {
         } else {
             ChangeActivationHere(false);
         }
+    }
+    if (M().activeWindow == hWnd) {
+        M().activeWindow = nullptr;
     }
     SendNow(hWnd, WM_DESTROY, 0, 0);
     SendNow(hWnd, WM_NCDESTROY, 0, 0);
@@ -164,8 +177,19 @@ void SetApplicationActive(bool active) {
         return;
     }
     M().applicationActive = active;
-    for (const HWND hWnd : LiveWindowsFromTheTop()) {
-        SendFromOtherThread(hWnd, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    if (active && !IsLiveWindow(M().activeWindow)) {
+        const std::vector<HWND> live = LiveWindowsFromTheTop();
+        M().activeWindow = live.empty() ? nullptr : live.front();
+    }
+    // The change reaches the thread through its active window: one that goes before the
+    // thread retrieves the change takes it along, and the windows never hear of it.
+    DeliverFromOtherThread(M().activeWindow, [active] { SendActivateApp(active); });
+}
+
+void CloseFromWindowManager() {
+    const HWND hWnd = FirstWindow();
+    if (IsLiveWindow(hWnd)) {
+        Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
 }
 
@@ -182,6 +206,7 @@ void MoveMouse() {
 LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = LiveWindow(hWnd);
     if (window == nullptr) {
+        ReportModelError("a message sent to " + Handle(hWnd) + ", which is no window");
         return 0;
     }
     Log("SentMessage" + Arguments(hWnd, message, wParam, lParam));
@@ -276,9 +301,13 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                            windowClass->record.hCursor != nullptr});
     SetWindowArea(hWnd, X, Y, nWidth, nHeight);
 
-    // A hidden window never makes its application the active one.
-    if (visible && M().settings.activateOnCreation && !M().applicationActive) {
-        ChangeActivationHere(true);
+    // A visible window is made the active one, and its application with it if it was not;
+    // a hidden window changes nothing.
+    if (visible && M().settings.activateOnCreation) {
+        M().activeWindow = hWnd;
+        if (!M().applicationActive) {
+            ChangeActivationHere(true);
+        }
     }
     return hWnd;
 }

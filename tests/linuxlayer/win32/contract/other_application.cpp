@@ -60,7 +60,7 @@ bool WaitServing(HANDLE event, DWORD timeout = OtherSideTimeout) {
 
 } // namespace
 
-bool OtherApplicationTakesFocus(HWND hWnd) {
+bool OtherApplicationTakesFocus(HWND hWnd, bool dispatching) {
     OtherSide& other = Other();
     other.taken = Event(FocusTaken);
     other.giveBack = Event(GiveBack);
@@ -79,10 +79,11 @@ bool OtherApplicationTakesFocus(HWND hWnd) {
                         &startup, &other.process)) {
         return false;
     }
-    return WaitDispatching(other.taken);
+    return dispatching ? WaitDispatching(other.taken)
+                       : WaitForSingleObject(other.taken, OtherSideTimeout) == WAIT_OBJECT_0;
 }
 
-void OtherApplicationGivesFocusBack() {
+void OtherApplicationGivesFocusBack(HWND) {
     SetEvent(Other().giveBack);
     WaitDispatching(Other().givenBack);
 }

@@ -66,8 +66,10 @@ std::string Pump();
 // Another application's window takes the focus, and later gives it back to the window;
 // the moments between are the probe's to ask about. Under Windows a second copy of the
 // probe makes that window; over the model the model is told.
-bool OtherApplicationTakesFocus(HWND hWnd);
-void OtherApplicationGivesFocusBack();
+// Without dispatching, the probe waits for the other window without retrieving what the
+// system sends meanwhile.
+bool OtherApplicationTakesFocus(HWND hWnd, bool dispatching = true);
+void OtherApplicationGivesFocusBack(HWND hWnd);
 void OtherApplicationEnds();
 // Time passes: Sleep under Windows, the model's clock moved over the model.
 void Elapse(DWORD milliseconds);
@@ -84,6 +86,9 @@ void QueueCases(Answers& answers, HWND window);
 // The focus goes away and comes back to the window given, which may be dead by then or
 // hidden.
 void ActivationCases(Answers& answers, HWND window, const std::string& name);
+// The focus goes while a new window of the program's is about to close, which it does
+// before the thread retrieves the deactivation.
+void LateDeactivationCases(Answers& answers);
 void ClosePathCases(Answers& answers, HWND window);
 void CursorCases(Answers& answers);
 void ClockCases(Answers& answers);

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     // Given back to the hidden window, the focus makes the application active again; the
     // windows that went receive nothing.
     ActivationCases(answers, windows.hidden, "activation of the hidden window");
+    LateDeactivationCases(answers);
     CursorCases(answers);
     ClockCases(answers);
     ModuleCases(answers);

@@ -231,13 +231,16 @@ std::string Pump() {
 
 #if !defined(_WIN32)
 
-bool OtherApplicationTakesFocus(HWND) {
+bool OtherApplicationTakesFocus(HWND, bool) {
     layer::SetApplicationActive(false);
     return true;
 }
 
-void OtherApplicationGivesFocusBack() {
-    layer::SetApplicationActive(true);
+// A window that went cannot take the focus.
+void OtherApplicationGivesFocusBack(HWND hWnd) {
+    if (layer::IsLiveWindow(hWnd)) {
+        layer::SetApplicationActive(true);
+    }
 }
 
 void OtherApplicationEnds() {}
