@@ -10,7 +10,9 @@
 // Messages the model generates besides those the program handles, with the platform's values.
 #define WM_PAINT 0x000F
 #define WM_NCDESTROY 0x0082
+#define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
+#define WM_SYSCHAR 0x0106
 #define WM_SYSCOMMAND 0x0112
 #define WM_MOUSEMOVE 0x0200
 #define HTCLIENT 1

@@ -116,8 +116,12 @@ std::string MessageName(UINT message) {
         return "WM_NCDESTROY";
     case WM_KEYDOWN:
         return "WM_KEYDOWN";
+    case WM_CHAR:
+        return "WM_CHAR";
     case WM_SYSKEYDOWN:
         return "WM_SYSKEYDOWN";
+    case WM_SYSCHAR:
+        return "WM_SYSCHAR";
     case WM_SYSCOMMAND:
         return "WM_SYSCOMMAND";
     case WM_MOUSEMOVE:
@@ -190,7 +194,26 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
 BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     Log("TranslateMessage" +
         Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
-    return FALSE; // character messages are not modelled
+    if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) {
+        return FALSE;
+    }
+    // The key's character, posted behind whatever is queued already: with no Shift or
+    // Caps Lock down, a letter's small letter, Escape's 0x1B, none for F4. The other keys'
+    // characters depend on the keyboard layout, which is not modelled.
+    const WPARAM key = lpMsg->wParam;
+    WPARAM character = 0;
+    if (key >= 'A' && key <= 'Z') {
+        character = key - 'A' + 'a';
+    } else if (key == VK_ESCAPE) {
+        character = VK_ESCAPE;
+    } else if (key != VK_F4) {
+        ReportModelError("TranslateMessage of the key " + Hex(key) + ", which is not modelled");
+    }
+    if (character != 0) {
+        Post(lpMsg->hwnd, lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character,
+             lpMsg->lParam);
+    }
+    return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {

@@ -49,7 +49,7 @@ TEST_P(Adapter, TheProgramDrawsOnTheDeviceItGetsThereAndEndsCleanly) {
     EXPECT_THAT(creations.back(), EndsWith("-> 0x0 device:1"));
     EXPECT_THAT(run.Matching("CreateTexture"),
                 ElementsAre("CreateTexture(4, 2, 1, 0x0, A8R8G8B8, MANAGED) -> 0x0 texture:1"));
-    EXPECT_EQ(run.FramesByTurn(), "FF..");
+    EXPECT_EQ(run.FramesByTurn(), "FF...");
 }
 
 TEST_P(Adapter, NoDeviceCreatedLogsTheLastCandidate) {

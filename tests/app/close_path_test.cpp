@@ -50,7 +50,7 @@ TEST_P(ClosePath, EndsTheProgramWithScCloseAsItsExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Closes, ClosePath,
-    testing::Values(
-        CloseCase{"AltF4", [] { layer::PressKey(WM_SYSKEYDOWN, VK_F4, false); }, "FF."},
-        CloseCase{"WindowManager", [] { layer::CloseFromWindowManager(); }, "F."}),
+    testing::Values(CloseCase{"AltF4", [] { layer::PressKey(WM_SYSKEYDOWN, VK_F4, false); },
+                              "FF."},
+                    CloseCase{"WindowManager", [] { layer::CloseFromWindowManager(); }, "F."}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });

@@ -56,7 +56,7 @@ TEST(Frame, ClearsBeginsDrawsTheSquareEndsAndPresents) {
                     "DrawPrimitiveUP(6, 2, " + layer::Pointer(QuadVertices) + ", 24) -> 0x0",
                     "EndScene() -> 0x0", "Present(null, null, null, null) -> 0x0"));
     EXPECT_THAT(CallNames(run.Turn(2)), ElementsAreArray(Joined({"PeekMessageA"}, WholeFrame)));
-    EXPECT_EQ(run.FramesByTurn(), "FF..");
+    EXPECT_EQ(run.FramesByTurn(), "FF...");
 }
 
 struct FailingCall {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Failed(WholeFrame, 1),
                     {"Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST\n"},
                     "FF."},
-        FailingCall{"BeginScene", D3dCall::BeginScene, 2, WholeFrame, {}, "FFF.."},
+        FailingCall{"BeginScene", D3dCall::BeginScene, 2, WholeFrame, {}, "FFF..."},
         // BindTexture logs a failing SetTexture, and the frame goes on.
         FailingCall{
             "SetTexture",
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                    std::vector<std::string>(WholeFrame.begin() + 6, WholeFrame.end())),
             {"qD3DTextureManager::BindTexture: SetTexture failed: 0x88760868 "
              "D3DERR_DEVICELOST\n"},
-            "FFF.."},
-        FailingCall{"DrawPrimitiveUP", D3dCall::DrawPrimitiveUP, 2, WholeFrame, {}, "FFF.."},
-        FailingCall{"EndScene", D3dCall::EndScene, 2, WholeFrame, {}, "FFF.."}),
+            "FFF..."},
+        FailingCall{"DrawPrimitiveUP", D3dCall::DrawPrimitiveUP, 2, WholeFrame, {}, "FFF..."},
+        FailingCall{"EndScene", D3dCall::EndScene, 2, WholeFrame, {}, "FFF..."}),
     [](const testing::TestParamInfo<FailingCall>& info) { return info.param.name; });
 
 TEST(Frame, IgnoresAFailingCullModeChange) {
@@ -161,7 +161,7 @@ TEST(Frame, IgnoresAFailingCullModeChange) {
         .beforeTurn = EscapeAt(3),
     });
     EXPECT_THAT(run.EngineLog(), IsEmpty());
-    EXPECT_EQ(run.FramesByTurn(), "FF..");
+    EXPECT_EQ(run.FramesByTurn(), "FF...");
 }
 
 TEST(Frame, WithoutItsTextureTheSquareIsStillDrawnEveryFrame) {

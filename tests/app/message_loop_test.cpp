@@ -29,16 +29,22 @@ void LogQuit() {
 
 } // namespace
 
-TEST(MessageLoop, EscapeClosesTheWindowInTheNextTurnAndEndsWithZero) {
+// The key's character, which TranslateMessage posts before the procedure posts WM_CLOSE,
+// takes the turn between.
+TEST(MessageLoop, EscapeClosesTheWindowAfterItsCharacterAndEndsWithZero) {
     const ProgramRun run = RunProgram({.beforeTurn = EscapeAt(3), .afterWinMain = LogQuit});
 
-    EXPECT_EQ(run.FramesByTurn(), "FF..");
+    EXPECT_EQ(run.FramesByTurn(), "FF...");
     EXPECT_THAT(run.Turn(3), ElementsAre(Peek + " -> 1(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
                                          "TranslateMessage(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
                                          "DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
                                          "PostMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0) -> 1"));
+    EXPECT_THAT(run.Turn(4), ElementsAre(Peek + " -> 1(hwnd:1, WM_CHAR, 0x1b, 0x1)",
+                                         "TranslateMessage(hwnd:1, WM_CHAR, 0x1b, 0x1)",
+                                         "DispatchMessageA(hwnd:1, WM_CHAR, 0x1b, 0x1)",
+                                         "DefWindowProcA(hwnd:1, WM_CHAR, 0x1b, 0x1)"));
     // The loop ends on bRunning alone; its filter leaves the thread's WM_QUIT in the queue.
-    EXPECT_THAT(run.Turn(4),
+    EXPECT_THAT(run.Turn(5),
                 ElementsAreArray(
                     Joined({Peek + " -> 1(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "TranslateMessage(hwnd:1, WM_CLOSE, 0x0, 0x0)",
@@ -69,12 +75,14 @@ TEST(MessageLoop, EscapeHeldDownPostsOneCloseForEachKeyDownAndTheFirstCloseEndsT
         }
     }});
 
-    // One message per turn: the key-downs in turns 3 to 5, the first WM_CLOSE in turn 6.
-    EXPECT_EQ(run.FramesByTurn(), "FF....");
+    // One message per turn: the key-downs in turns 3 to 5, the first one's character in
+    // turn 6, the first WM_CLOSE in turn 7.
+    EXPECT_EQ(run.FramesByTurn(), "FF.....");
     EXPECT_THAT(run.Matching("DispatchMessageA"),
                 ElementsAre("DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
                             "DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x40000001)",
                             "DispatchMessageA(hwnd:1, WM_KEYDOWN, 0x1b, 0x40000001)",
+                            "DispatchMessageA(hwnd:1, WM_CHAR, 0x1b, 0x1)",
                             "DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)"));
     EXPECT_THAT(run.Matching("PostMessageA(hwnd:1, WM_CLOSE"), SizeIs(3));
     EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
@@ -97,10 +105,14 @@ TEST(MessageLoop, OtherKeysAndSystemKeysGoToTheDefaultProcedure) {
     EXPECT_THAT(run.Matching("DefWindowProcA(hwnd:1, WM_"),
                 ElementsAre("DefWindowProcA(hwnd:1, WM_PAINT, 0x0, 0x0)",
                             "DefWindowProcA(hwnd:1, WM_KEYDOWN, 0x41, 0x1)",
+                            "DefWindowProcA(hwnd:1, WM_CHAR, 0x61, 0x1)",
                             "DefWindowProcA(hwnd:1, WM_SYSKEYDOWN, 0x1b, 0x20000001)",
+                            "DefWindowProcA(hwnd:1, WM_SYSCHAR, 0x1b, 0x20000001)",
+                            "DefWindowProcA(hwnd:1, WM_CHAR, 0x1b, 0x1)",
                             "DefWindowProcA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "DefWindowProcA(hwnd:1, WM_NCDESTROY, 0x0, 0x0)"));
-    EXPECT_EQ(run.FramesByTurn(), "FFF..");
+    // Each key's character takes a turn of its own.
+    EXPECT_EQ(run.FramesByTurn(), "FFFF....");
     EXPECT_THAT(run.Matching("PostMessageA"), SizeIs(1));
 }
 
@@ -161,7 +173,7 @@ TEST(MessageLoop, DeactivationPausesTheFramesWhileMessagesAreStillHandled) {
         }
     }});
 
-    EXPECT_EQ(run.FramesByTurn(), "FF...FF..");
+    EXPECT_EQ(run.FramesByTurn(), "FF...FF...");
     EXPECT_THAT(run.Turn(3),
                 ElementsAre("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)", Peek + " -> 0"));
     EXPECT_THAT(run.Turn(4), Contains("DispatchMessageA(hwnd:1, WM_MOUSEMOVE, 0x0, 0x0)"));
@@ -242,5 +254,5 @@ TEST(MessageLoop, EverySetCursorHidesTheCursorOnceMore) {
     EXPECT_THAT(run.Matching("ShowCursor"),
                 ElementsAre("ShowCursor(0) -> -1", "ShowCursor(0) -> -2"));
     EXPECT_THAT(run.events, Contains("display count -2"));
-    EXPECT_EQ(run.FramesByTurn(), "FFF..");
+    EXPECT_EQ(run.FramesByTurn(), "FFF...");
 }

@@ -46,7 +46,9 @@ bool Recorded(UINT message) {
     case WM_SETCURSOR:
     case WM_NCDESTROY:
     case WM_KEYDOWN:
+    case WM_CHAR:
     case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
     case WM_SYSCOMMAND:
         return true;
     }
@@ -108,8 +110,12 @@ std::string MessageText(UINT message) {
         return "WM_NCDESTROY";
     case WM_KEYDOWN:
         return "WM_KEYDOWN";
+    case WM_CHAR:
+        return "WM_CHAR";
     case WM_SYSKEYDOWN:
         return "WM_SYSKEYDOWN";
+    case WM_SYSCHAR:
+        return "WM_SYSCHAR";
     case WM_SYSCOMMAND:
         return "WM_SYSCOMMAND";
     }

@@ -51,6 +51,38 @@ void QueueCases(Answers& answers, HWND window) {
                 Peek(nullptr, WM_USER + 3, WM_USER + 9, PM_REMOVE));
     answers.Add("the queue after", Drained());
 
+    answers.BeginCase("translate");
+    for (const WPARAM key : {WPARAM(VK_ESCAPE), WPARAM('A')}) {
+        PostMessageA(window, WM_KEYDOWN, key, 1);
+        MSG msg{};
+        PeekMessageA(&msg, window, 0, 0, PM_REMOVE);
+        Fresh();
+        const BOOL translated = TranslateMessage(&msg);
+        answers.Add("TranslateMessage(WM_KEYDOWN " + Hex(key) + ")",
+                    std::to_string(translated) + "; " + LastErrorText() + "; queue " +
+                        Drained());
+    }
+    struct SystemKey {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        LPARAM lParam;
+    };
+    const LPARAM altDown = 1 | LPARAM(1) << 29;
+    for (const SystemKey& other :
+         {SystemKey{"WM_SYSKEYDOWN VK_F4, Alt down", WM_SYSKEYDOWN, VK_F4, altDown},
+          SystemKey{"WM_SYSKEYDOWN VK_ESCAPE, Alt down", WM_SYSKEYDOWN, VK_ESCAPE, altDown},
+          SystemKey{"WM_USER+11", WM_USER + 11, VK_ESCAPE, 1}}) {
+        PostMessageA(window, other.message, other.key, other.lParam);
+        MSG msg{};
+        PeekMessageA(&msg, window, 0, 0, PM_REMOVE);
+        Fresh();
+        const BOOL translated = TranslateMessage(&msg);
+        answers.Add(std::string("TranslateMessage(") + other.name + ")",
+                    std::to_string(translated) + "; " + LastErrorText() + "; queue " +
+                        Drained());
+    }
+
     answers.BeginCase("quit");
     PostMessageA(window, WM_USER + 4, 4, 0);
     PostQuitMessage(7);

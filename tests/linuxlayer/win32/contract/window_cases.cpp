@@ -94,6 +94,9 @@ ProbeWindows WindowCases(Answers& answers) {
     DefaultAnswer(answers, window, "WM_SYSKEYDOWN VK_ESCAPE, Alt down", WM_SYSKEYDOWN,
                   VK_ESCAPE, altDown);
     DefaultAnswer(answers, window, "WM_SYSKEYDOWN VK_F4, Alt up", WM_SYSKEYDOWN, VK_F4, 1);
+    DefaultAnswer(answers, window, "WM_CHAR 0x1B", WM_CHAR, VK_ESCAPE, 1);
+    DefaultAnswer(answers, window, "WM_CHAR 'a'", WM_CHAR, 'a', 1);
+    DefaultAnswer(answers, window, "WM_SYSCHAR 0x1B, Alt down", WM_SYSCHAR, VK_ESCAPE, altDown);
     DefaultAnswer(answers, window, "WM_ACTIVATEAPP 1", WM_ACTIVATEAPP, TRUE, 0);
     DefaultAnswer(answers, window, "WM_MOUSEMOVE", WM_MOUSEMOVE, 0, 0);
     DefaultAnswer(answers, window, "WM_SETCURSOR over the client area", WM_SETCURSOR,
