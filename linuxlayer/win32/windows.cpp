@@ -331,14 +331,22 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName) {
     const auto id = reinterpret_cast<uintptr_t>(lpIconName);
     Log("LoadIconA(" + Handle(hInstance) + ", #" + std::to_string(id) + ")");
-    // The system's icons are shared: every call returns the same handle. The program's
-    // module has no icon resources.
-    return hInstance == nullptr && id == IdApplication ? ApplicationIcon() : nullptr;
+    // The system's icons are shared: every call returns the same handle.
+    if (hInstance != nullptr || id != IdApplication) {
+        ReportModelError("LoadIconA of an icon other than the system's IDI_APPLICATION, "
+                         "which is not modelled");
+        return nullptr;
+    }
+    return ApplicationIcon();
 }
 
 HGDIOBJ WINAPI GetStockObject(int i) {
     Log("GetStockObject(" + std::to_string(i) + ")");
-    return i == BLACK_BRUSH ? BlackBrush() : nullptr;
+    if (i != BLACK_BRUSH) {
+        ReportModelError("GetStockObject(" + std::to_string(i) + "), which is not modelled");
+        return nullptr;
+    }
+    return BlackBrush();
 }
 
 int WINAPI GetSystemMetrics(int nIndex) {
@@ -349,6 +357,7 @@ int WINAPI GetSystemMetrics(int nIndex) {
     case SM_CYSCREEN:
         return M().settings.screenHeight;
     }
+    ReportModelError("GetSystemMetrics(" + std::to_string(nIndex) + "), which is not modelled");
     return 0;
 }
 
