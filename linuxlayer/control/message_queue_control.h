@@ -20,6 +20,9 @@ namespace layer {
 void OnEachPeek(std::function<void(int peek)> hook);
 // A message sent to a window from another thread, delivered in the next PeekMessageA.
 void SendFromOtherThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A message sent to a live window now, as a system call on this thread sends it (to a
+// window that is gone, a model error).
+LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The posted messages still in the queue, oldest first.
 std::vector<MSG> QueuedMessages();

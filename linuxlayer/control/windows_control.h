@@ -50,9 +50,6 @@ void CloseFromWindowManager();
 // The mouse moves over the window: WM_SETCURSOR is sent (delivered in the next
 // PeekMessageA) and WM_MOUSEMOVE posted.
 void MoveMouse();
-// A message sent to a live window now, as a system call on this thread sends it (to a
-// window that is gone, a model error).
-LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The window created first, or null.
 HWND FirstWindow();

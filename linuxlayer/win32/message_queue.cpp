@@ -7,11 +7,12 @@
 #include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
+// For the numbers of the messages the windows generate, which the trace names.
 #include "linuxlayer/control/windows_control.h"
-#include "linuxlayer/win32/window_procedure.h"
 
 #include <algorithm>
 #include <deque>
+#include <map>
 
 namespace layer {
 namespace {
@@ -24,6 +25,7 @@ struct Delivery {
 };
 
 struct Model {
+    std::map<HWND, WNDPROC> procedures; // of the live windows
     std::deque<MSG> posted;
     std::deque<Delivery> incoming; // sent from outside, waiting for the next PeekMessageA
     bool quitPending = false;
@@ -73,8 +75,27 @@ std::string Arguments(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return text;
 }
 
-void DropMessagesOf(HWND hWnd) {
+void WindowMade(HWND hWnd, WNDPROC procedure) {
+    M().procedures[hWnd] = procedure;
+}
+
+void WindowGone(HWND hWnd) {
+    M().procedures.erase(hWnd);
     std::erase_if(M().posted, [hWnd](const MSG& msg) { return msg.hwnd == hWnd; });
+}
+
+bool IsWindowOfThread(HWND hWnd) {
+    return M().procedures.count(hWnd) != 0;
+}
+
+LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto procedure = M().procedures.find(hWnd);
+    if (procedure == M().procedures.end()) {
+        ReportModelError("a message sent to " + Handle(hWnd) + ", which is no window");
+        return 0;
+    }
+    Log("SentMessage" + Arguments(hWnd, message, wParam, lParam));
+    return procedure->second(hWnd, message, wParam, lParam);
 }
 
 void OnEachPeek(std::function<void(int)> hook) {
@@ -145,7 +166,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     while (!M().incoming.empty()) {
         const Delivery delivery = std::move(M().incoming.front());
         M().incoming.pop_front();
-        if (IsLiveWindow(delivery.addressee)) {
+        if (IsWindowOfThread(delivery.addressee)) {
             delivery.deliver();
         }
     }
@@ -159,7 +180,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
                          "which is not modelled");
     }
     // A filter on a window that is gone finds nothing.
-    if (hWnd != nullptr && !IsLiveWindow(hWnd)) {
+    if (hWnd != nullptr && !IsWindowOfThread(hWnd)) {
         SetLastError(ErrorInvalidWindowHandle);
         if (Recording()) {
             Log(call + " -> 0");
@@ -219,8 +240,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
     Log("DispatchMessageA" +
         Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
-    const WNDPROC procedure = WindowProcedure(lpMsg->hwnd);
-    if (procedure == nullptr) {
+    const auto procedure = M().procedures.find(lpMsg->hwnd);
+    if (procedure == M().procedures.end()) {
         if (lpMsg->hwnd != nullptr) {
             SetLastError(ErrorInvalidWindowHandle);
         } else {
@@ -228,11 +249,11 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
         }
         return 0;
     }
-    return procedure(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
+    return procedure->second(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    const bool posted = hWnd == nullptr || IsLiveWindow(hWnd);
+    const bool posted = hWnd == nullptr || IsWindowOfThread(hWnd);
     if (posted) {
         Post(hWnd, Msg, wParam, lParam);
     } else {

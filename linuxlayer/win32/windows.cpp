@@ -7,7 +7,6 @@
 #include "linuxlayer/control/windows_control.h"
 #include "linuxlayer/win32/message_queue.h"
 #include "linuxlayer/win32/window_areas.h"
-#include "linuxlayer/win32/window_procedure.h"
 
 #include <string>
 #include <strings.h>
@@ -23,7 +22,6 @@ struct WindowClass {
 
 struct Window {
     HWND handle;
-    WNDPROC proc;
     bool alive;
     bool visible;
     bool needsPaint;
@@ -140,7 +138,7 @@ void DestroyWindow(Window& window) {
     SendNow(hWnd, WM_NCDESTROY, 0, 0);
     FindWindow(hWnd)->alive = false;
     ForgetWindowArea(hWnd);
-    DropMessagesOf(hWnd);
+    WindowGone(hWnd);
 }
 
 // DefWindowProcA's system keys: Alt+F4 asks the window to close, as the system menu's
@@ -201,21 +199,6 @@ void MoveMouse() {
     SendFromOtherThread(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd),
                         HTCLIENT | WM_MOUSEMOVE << 16);
     Post(hWnd, WM_MOUSEMOVE, 0, 0);
-}
-
-LRESULT SendNow(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* window = LiveWindow(hWnd);
-    if (window == nullptr) {
-        ReportModelError("a message sent to " + Handle(hWnd) + ", which is no window");
-        return 0;
-    }
-    Log("SentMessage" + Arguments(hWnd, message, wParam, lParam));
-    return window->proc(hWnd, message, wParam, lParam);
-}
-
-WNDPROC WindowProcedure(HWND hWnd) {
-    const Window* window = LiveWindow(hWnd);
-    return window != nullptr ? window->proc : nullptr;
 }
 
 HWND FirstWindow() {
@@ -297,9 +280,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     const HWND hWnd = reinterpret_cast<HWND>(0x10000 + 0x10 * number);
     NameHandle(hWnd, "hwnd:" + std::to_string(number));
     const bool visible = (dwStyle & WS_VISIBLE) != 0;
-    M().windows.push_back({hWnd, windowClass->record.lpfnWndProc, true, visible, visible,
-                           windowClass->record.hCursor != nullptr});
+    M().windows.push_back(
+        {hWnd, true, visible, visible, windowClass->record.hCursor != nullptr});
     SetWindowArea(hWnd, X, Y, nWidth, nHeight);
+    WindowMade(hWnd, windowClass->record.lpfnWndProc);
 
     // A visible window is made the active one, and its application with it if it was not;
     // a hidden window changes nothing.
