@@ -50,8 +50,9 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
     // the window went before the loop removed anything.
     MSG msg = {};
     while (bRunning) {
-        // Never waits, so that a frame is drawn every turn. The filter is the window, so
-        // the thread's WM_QUIT is never removed: the loop ends on bRunning alone.
+        // Never waits, so that a frame is drawn every turn. The loop ends on bRunning
+        // alone, which WM_DESTROY clears as it posts WM_QUIT, so the WM_QUIT stays queued
+        // (a peek filtered on the window would retrieve it too).
         if (PeekMessageA(&msg, hMainWnd, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

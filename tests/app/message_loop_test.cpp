@@ -43,7 +43,7 @@ TEST(MessageLoop, EscapeClosesTheWindowAfterItsCharacterAndEndsWithZero) {
                                          "TranslateMessage(hwnd:1, WM_CHAR, 0x1b, 0x1)",
                                          "DispatchMessageA(hwnd:1, WM_CHAR, 0x1b, 0x1)",
                                          "DefWindowProcA(hwnd:1, WM_CHAR, 0x1b, 0x1)"));
-    // The loop ends on bRunning alone; its filter leaves the thread's WM_QUIT in the queue.
+    // The loop ends on bRunning alone, before it peeks again: the thread's WM_QUIT stays.
     EXPECT_THAT(run.Turn(5),
                 ElementsAreArray(
                     Joined({Peek + " -> 1(hwnd:1, WM_CLOSE, 0x0, 0x0)",
