@@ -4,6 +4,7 @@
 #include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/windows_control.h"
+#include "linuxlayer/win32/application_activation.h"
 #include "linuxlayer/win32/message_queue.h"
 #include "linuxlayer/win32/window_areas.h"
 #include "linuxlayer/win32/window_procedure.h"
@@ -98,6 +99,7 @@ void SetApplicationActive(bool active) {
         return;
     }
     M().applicationActive = active;
+    ApplicationActivationChanged(active);
     for (const Window& window : M().windows) {
         if (window.alive) {
             SendFromOtherThread(window.handle, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
