@@ -3,7 +3,7 @@
 # probe for Windows x64 and x86, runs both under Wine on an 800x600x16 and a 1024x768x24
 # Xvfb screen, checks that the two agree and writes the x64 answers to
 # tests/linuxlayer/d3d8/contract/answers/ (see contract.py there). Review the change with
-# git diff, and the allowed differences with it, before committing. Takes about 30 s, the
+# git diff, and the allowed differences with it, before committing. Takes about 45 s, the
 # builds already done.
 set -euo pipefail
 cd "$(dirname "$0")/.."
