@@ -105,7 +105,8 @@ void Declarations(Probe& probe, IDirect3DDevice8* device) {
     };
     const Declaration declarations[] = {
         {"VertexDecl", {std::begin(VertexDecl), std::end(VertexDecl)}},
-        {"two constants", {Stream0, Position, constants(0, 2), 1, 2, 3, 4, 5, 6, 7, 8, End}},
+        {"two constants, the second holding the end token",
+         {Stream0, Position, constants(0, 2), 1, 2, 3, 4, End, End, 7, 8, End}},
         {"a constant holding the end token",
          {Stream0, Position, constants(4, 1), End, End, 0, 0, End}},
         {"constants only", {constants(8, 3), 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, End}},
