@@ -45,13 +45,11 @@ void DeviceModel::ApplicationActivated(bool active) {
     if (!active && m_state == State::Operational) {
         m_state = State::Lost;
         MinimiseWindowArea(m_parameters.hDeviceWindow);
+        Log(Name() + " lost: another application took the focus");
     } else if (active && m_state == State::Lost) {
         m_state = State::NotReset;
+        Log(Name() + " not reset: its application is back");
     }
-    Log(std::string("device ") + Name() + (active ? " back" : " away") + ": " +
-        (m_state == State::Operational ? "operational"
-         : m_state == State::Lost      ? "lost"
-                                       : "not reset"));
 }
 
 bool DeviceModel::HoldsDefaultPoolTexture() const {
@@ -76,10 +74,11 @@ HRESULT DeviceModel::TestCooperativeLevel() {
     return LeaveCall(D3dCall::TestCooperativeLevel, hr);
 }
 
-// A lost device cannot be reset until its application is back. The documentation has a
-// Reset fail while a texture of the default pool is alive; Wine's answers
-// D3DERR_DEVICELOST and leaves the device not reset, until a Reset without it. The model
-// resets a device to the parameters it has only: a Reset to others is not modelled.
+// A lost device cannot be reset until its application is back. A texture of the default
+// pool alive makes the Reset fail, as documented; the documentation then has the device
+// lost, Wine's answers D3DERR_DEVICELOST and leaves it not reset until a Reset without the
+// texture, and the model answers as Wine's. The model resets a device to the parameters
+// it has only: a Reset to others is not modelled.
 HRESULT DeviceModel::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
     HRESULT hr = EnterCall(D3dCall::Reset, this);
     D3DPRESENT_PARAMETERS asked{};
@@ -100,10 +99,9 @@ HRESULT DeviceModel::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
         m_state = State::NotReset;
         hr = D3DERR_DEVICELOST;
     } else if (SUCCEEDED(hr)) {
-        // The device's state goes with it: no texture stays bound and no scene open.
+        // As documented, the device's state goes with it: no texture stays bound.
         m_state = State::Operational;
         m_stages = {};
-        m_inScene = false;
     }
     Log("Reset(" +
         (pPresentationParameters == nullptr ? std::string("null")
