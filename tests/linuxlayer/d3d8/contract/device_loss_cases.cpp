@@ -2,7 +2,8 @@
 // windowed, holding what the engine holds (a managed texture and a vertex shader): what
 // happens to its window, and what TestCooperativeLevel, Present and Reset answer while the
 // application is away, once it is back, and after a Reset. Then Reset with a texture in
-// the default pool, which a Reset cannot keep.
+// the default pool, which a Reset cannot keep. Wine answers these the same with a window
+// manager (openbox) and without one, so they run on the bare screens of the other cases.
 #include "tests/linuxlayer/d3d8/contract/probe.h"
 
 namespace {
