@@ -8,8 +8,10 @@
 #include <vector>
 #include <windows.h>
 
-// The thread's quit message, with the platform's value.
+// The thread's quit message and the peek that leaves a message queued, with the
+// platform's values.
 #define WM_QUIT 0x0012
+#define PM_NOREMOVE 0x0000
 
 namespace layer {
 

@@ -11,8 +11,11 @@
 #define WM_PAINT 0x000F
 #define WM_NCDESTROY 0x0082
 #define WM_SYSKEYDOWN 0x0104
+#define WM_SYSCOMMAND 0x0112
 #define WM_MOUSEMOVE 0x0200
 #define HTCLIENT 1
+#define SC_CLOSE 0xF060
+#define VK_F4 0x73
 
 namespace layer {
 

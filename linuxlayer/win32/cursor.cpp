@@ -14,6 +14,8 @@ struct Model {
     HCURSOR cursor = nullptr;
 };
 
+constexpr DWORD ErrorInvalidWindowHandle = 1400;
+
 Model& M() {
     static auto* model = new Model;
     return *model;
@@ -33,6 +35,10 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor) {
     Log("SetCursor(" + Handle(hCursor) + ")");
     const HCURSOR previous = M().cursor;
     M().cursor = hCursor;
+    // As Wine's, whose look-up of the null cursor leaves ERROR_INVALID_WINDOW_HANDLE.
+    if (hCursor == nullptr) {
+        SetLastError(ErrorInvalidWindowHandle);
+    }
     return previous;
 }
 

@@ -5,14 +5,18 @@
 
 #include "linuxlayer/control/clock_control.h"
 #include "linuxlayer/control/message_queue_control.h"
+#include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/windows_control.h"
 #include "linuxlayer/win32/window_procedure.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace layer {
 namespace {
+
+constexpr DWORD ErrorInvalidWindowHandle = 1400;
 
 struct SentMessage {
     HWND hWnd;
@@ -36,11 +40,24 @@ Model& M() {
     return *model;
 }
 
+// A range whose first message comes after its last passes nothing.
 bool PassesFilter(const MSG& msg, HWND hWnd, UINT first, UINT last) {
     if (hWnd != nullptr && msg.hwnd != hWnd) {
         return false;
     }
     return (first == 0 && last == 0) || (msg.message >= first && msg.message <= last);
+}
+
+// The message PeekMessageA hands out, as Wine's does: retrieving one that belongs to no
+// window (the thread's own, or WM_QUIT) leaves ERROR_INVALID_WINDOW_HANDLE as the last
+// error, as its look-up of the null window does.
+BOOL Retrieved(LPMSG lpMsg, const MSG& msg, const std::string& call) {
+    *lpMsg = msg;
+    if (msg.hwnd == nullptr) {
+        SetLastError(ErrorInvalidWindowHandle);
+    }
+    Log(call + " -> 1" + Arguments(msg.hwnd, msg.message, msg.wParam, msg.lParam));
+    return TRUE;
 }
 
 } // namespace
@@ -56,6 +73,10 @@ std::string Arguments(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     text += Handle(hWnd) + ", " + MessageName(message) + ", " + Hex(wParam) + ", " +
             Hex(static_cast<uintptr_t>(lParam)) + ")";
     return text;
+}
+
+void DropMessagesOf(HWND hWnd) {
+    std::erase_if(M().posted, [hWnd](const MSG& msg) { return msg.hwnd == hWnd; });
 }
 
 void OnEachPeek(std::function<void(int)> hook) {
@@ -122,26 +143,36 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
                                  ? "PeekMessageA(" + Handle(hWnd) + ", " + Hex(wMsgFilterMin) +
                                        ", " + Hex(wMsgFilterMax) + ", " + Hex(wRemoveMsg) + ")"
                                  : std::string();
+    if ((wRemoveMsg & ~UINT(PM_REMOVE)) != 0 || hWnd == reinterpret_cast<HWND>(-1)) {
+        ReportModelError("PeekMessageA with PM_NOYIELD, PM_QS_* or the thread-only filter, "
+                         "which is not modelled");
+    }
+    // A filter on a window that is gone finds nothing.
+    if (hWnd != nullptr && !IsLiveWindow(hWnd)) {
+        SetLastError(ErrorInvalidWindowHandle);
+        if (Recording()) {
+            Log(call + " -> 0");
+        }
+        return FALSE;
+    }
     for (auto it = M().posted.begin(); it != M().posted.end(); ++it) {
         if (PassesFilter(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) {
-            *lpMsg = *it;
+            const MSG msg = *it;
             if (wRemoveMsg & PM_REMOVE) {
                 M().posted.erase(it);
             }
-            Log(call + " -> 1" +
-                Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
-            return TRUE;
+            return Retrieved(lpMsg, msg, call);
         }
     }
-    // WM_QUIT belongs to the thread, not to a window: only an unfiltered call retrieves it.
-    if (M().quitPending && hWnd == nullptr) {
-        *lpMsg = {nullptr, WM_QUIT,        static_cast<WPARAM>(M().quitCode),
-                  0,       ClockReading(), {0, 0}};
+    // WM_QUIT comes once no posted message passes the filter, whatever the filter: Wine's
+    // queue hands it to a call filtered on a window or on a range without WM_QUIT too.
+    if (M().quitPending) {
         if (wRemoveMsg & PM_REMOVE) {
             M().quitPending = false;
         }
-        Log(call + " -> 1" + Arguments(nullptr, WM_QUIT, lpMsg->wParam, 0));
-        return TRUE;
+        const MSG quit = {nullptr, WM_QUIT,        static_cast<WPARAM>(M().quitCode),
+                          0,       ClockReading(), {0, 0}};
+        return Retrieved(lpMsg, quit, call);
     }
     if (Recording()) {
         Log(call + " -> 0");
@@ -160,6 +191,11 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {
         Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
     const WNDPROC procedure = WindowProcedure(lpMsg->hwnd);
     if (procedure == nullptr) {
+        if (lpMsg->hwnd != nullptr) {
+            SetLastError(ErrorInvalidWindowHandle);
+        } else {
+            ReportModelError("DispatchMessageA of a thread message, which is not modelled");
+        }
         return 0;
     }
     return procedure(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
@@ -169,6 +205,8 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     const bool posted = hWnd == nullptr || IsLiveWindow(hWnd);
     if (posted) {
         Post(hWnd, Msg, wParam, lParam);
+    } else {
+        SetLastError(ErrorInvalidWindowHandle);
     }
     Log("PostMessageA" + Arguments(hWnd, Msg, wParam, lParam) + " -> " +
         std::to_string(posted));

@@ -8,6 +8,8 @@
 namespace layer {
 
 void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The window is destroyed: the messages posted to it and not yet retrieved go.
+void DropMessagesOf(HWND hWnd);
 // "(hwnd:1, WM_CLOSE, 0x0, 0x0)": a message's arguments as the trace lines give them.
 std::string Arguments(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 

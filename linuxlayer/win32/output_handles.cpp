@@ -1,5 +1,6 @@
 // The Linux layer's standard error handle and debugger output: what is written to either
 // is kept as text and logged as the call that wrote it.
+#include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/output_handles_control.h"
 #include "linuxlayer/control/trace.h"
 
@@ -19,6 +20,8 @@ Model& M() {
     static auto* model = new Model;
     return *model;
 }
+
+constexpr DWORD ErrorInvalidHandle = 6;
 
 HANDLE StandardErrorHandle() {
     static int handle;
@@ -49,6 +52,9 @@ void ResetOutputs() {
 using namespace layer;
 
 HANDLE WINAPI GetStdHandle(DWORD nStdHandle) {
+    if (nStdHandle != STD_ERROR_HANDLE) {
+        ReportModelError("GetStdHandle of standard input or output, which is not modelled");
+    }
     return nStdHandle == STD_ERROR_HANDLE && M().settings.hasStandardError
                ? StandardErrorHandle()
                : nullptr;
@@ -61,8 +67,15 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
     if (written) {
         M().standardError += text;
     }
-    if (lpNumberOfBytesWritten != nullptr) {
+    if (lpNumberOfBytesWritten == nullptr) {
+        ReportModelError("WriteFile without a count of the bytes written, which is not "
+                         "modelled");
+    } else {
+        // Set before the handle is checked: a failed write wrote 0 bytes.
         *lpNumberOfBytesWritten = written ? nNumberOfBytesToWrite : 0;
+    }
+    if (!written) {
+        SetLastError(ErrorInvalidHandle);
     }
     Log("WriteFile(" + Handle(hFile) + ", " + Quoted(text.c_str()) + ") -> " +
         std::to_string(written));

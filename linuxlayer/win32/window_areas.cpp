@@ -9,6 +9,8 @@
 namespace layer {
 namespace {
 
+constexpr DWORD ErrorInvalidWindowHandle = 1400;
+
 struct Area {
     RECT window;
     // A minimised window has no client area.
@@ -75,6 +77,8 @@ BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect) {
     const bool found = ClientAreaOf(hWnd, width, height);
     if (found) {
         *lpRect = {0, 0, width, height};
+    } else {
+        SetLastError(ErrorInvalidWindowHandle);
     }
     Log("GetClientRect(" + Handle(hWnd) + ") -> " +
         (found ? std::to_string(lpRect->right) + "x" + std::to_string(lpRect->bottom) : "0"));
@@ -85,6 +89,8 @@ BOOL WINAPI GetWindowRect(HWND hWnd, RECT* lpRect) {
     const RECT* area = AreaOf(hWnd);
     if (area != nullptr) {
         *lpRect = *area;
+    } else {
+        SetLastError(ErrorInvalidWindowHandle);
     }
     Log("GetWindowRect(" + Handle(hWnd) + ") -> " + (area != nullptr ? RectText(*area) : "0"));
     return area != nullptr ? TRUE : FALSE;
@@ -94,6 +100,8 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
     const bool moved = AreaOf(hWnd) != nullptr;
     if (moved) {
         SetWindowArea(hWnd, X, Y, nWidth, nHeight);
+    } else {
+        SetLastError(ErrorInvalidWindowHandle);
     }
     Log("MoveWindow(" + Handle(hWnd) + ", " + std::to_string(X) + ", " + std::to_string(Y) +
         ", " + std::to_string(nWidth) + ", " + std::to_string(nHeight) + ", " +

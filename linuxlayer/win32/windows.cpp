@@ -2,6 +2,7 @@
 // system sends a window and DefWindowProcA's handling of them, the application's
 // activation, and the input that reaches the active application's window.
 #include "linuxlayer/control/message_queue_control.h"
+#include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/windows_control.h"
 #include "linuxlayer/win32/application_activation.h"
@@ -25,13 +26,15 @@ struct Window {
     HWND handle;
     WNDPROC proc;
     bool alive;
+    bool visible;
     bool needsPaint;
+    bool classHasCursor;
 };
 
 struct Model {
     Win32Settings settings;
     std::vector<WindowClass> classes;
-    std::vector<Window> windows;
+    std::vector<Window> windows; // in the order they were made: the last made on top
     bool applicationActive = false;
 };
 
@@ -55,6 +58,12 @@ HGDIOBJ BlackBrush() {
 
 constexpr ATOM FirstClassAtom = 0xC000;
 constexpr uintptr_t IdApplication = 32512;
+constexpr DWORD ErrorAccessDenied = 5;
+constexpr DWORD ErrorInvalidParameter = 87;
+constexpr DWORD ErrorInvalidWindowHandle = 1400;
+constexpr DWORD ErrorClassAlreadyExists = 1410;
+constexpr DWORD ErrorClassDoesNotExist = 1411;
+constexpr LPARAM AltDown = LPARAM(1) << 29;
 
 Window* FindWindow(HWND hWnd) {
     for (Window& window : M().windows) {
@@ -70,11 +79,68 @@ Window* LiveWindow(HWND hWnd) {
     return window != nullptr && window->alive ? window : nullptr;
 }
 
+// The thread's live windows from the top down, as the system goes through them to send a
+// message to each: the one made last first.
+std::vector<HWND> LiveWindowsFromTheTop() {
+    std::vector<HWND> handles;
+    for (auto it = M().windows.rbegin(); it != M().windows.rend(); ++it) {
+        if (it->alive) {
+            handles.push_back(it->handle);
+        }
+    }
+    return handles;
+}
+
+bool OtherVisibleWindow(HWND hWnd) {
+    for (const Window& window : M().windows) {
+        if (window.alive && window.visible && window.handle != hWnd) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The application becomes active or inactive by what its own thread does (its first
+// visible window made, its last one destroyed): WM_ACTIVATEAPP is sent at once to each of
+// its windows, from the top down.
+void ChangeActivationHere(bool active) {
+    M().applicationActive = active;
+    for (const HWND hWnd : LiveWindowsFromTheTop()) {
+        SendNow(hWnd, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    }
+}
+
+// As the default procedure's WM_CLOSE destroys it: the application, which its last
+// visible window takes with it, is deactivated first; the messages still queued for the
+// window go with it.
 void DestroyWindow(Window& window) {
-    SendNow(window.handle, WM_DESTROY, 0, 0);
-    SendNow(window.handle, WM_NCDESTROY, 0, 0);
-    window.alive = false;
-    ForgetWindowArea(window.handle);
+    const HWND hWnd = window.handle;
+    if (M().applicationActive && window.visible) {
+        if (OtherVisibleWindow(hWnd)) {
+            ReportModelError("DestroyWindow of " + Handle(hWnd) +
+                             " beside another visible window: which one becomes active is "
+                             "not modelled");
+        } else {
+            ChangeActivationHere(false);
+        }
+    }
+    SendNow(hWnd, WM_DESTROY, 0, 0);
+    SendNow(hWnd, WM_NCDESTROY, 0, 0);
+    FindWindow(hWnd)->alive = false;
+    ForgetWindowArea(hWnd);
+    DropMessagesOf(hWnd);
+}
+
+// DefWindowProcA's system keys: Alt+F4 asks the window to close, as the system menu's
+// Close does. Alt+Escape and F4 without Alt do nothing; the keys that open the system menu
+// (Alt, F10, Alt+Space) are not modelled.
+void DefaultSystemKey(HWND hWnd, WPARAM virtualKey, LPARAM lParam) {
+    if (virtualKey == VK_F4 && (lParam & AltDown) != 0) {
+        Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (virtualKey != VK_F4 && virtualKey != VK_ESCAPE) {
+        ReportModelError("DefWindowProcA of WM_SYSKEYDOWN " + Hex(virtualKey) +
+                         ", a system key that is not modelled");
+    }
 }
 
 } // namespace
@@ -100,10 +166,8 @@ void SetApplicationActive(bool active) {
     }
     M().applicationActive = active;
     ApplicationActivationChanged(active);
-    for (const Window& window : M().windows) {
-        if (window.alive) {
-            SendFromOtherThread(window.handle, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
-        }
+    for (const HWND hWnd : LiveWindowsFromTheTop()) {
+        SendFromOtherThread(hWnd, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
     }
 }
 
@@ -156,12 +220,23 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
         ", hCursor=" + Handle(wc->hCursor) + ", hbrBackground=" + Handle(wc->hbrBackground) +
         ", lpszMenuName=" + Quoted(wc->lpszMenuName) + ", lpszClassName=" +
         Quoted(wc->lpszClassName) + ", hIconSm=" + Handle(wc->hIconSm) + ")");
-    if (M().settings.failClassRegistration || wc->cbSize != sizeof(WNDCLASSEXA) ||
-        wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr) {
+    if (wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr ||
+        reinterpret_cast<uintptr_t>(wc->lpszClassName) <= 0xFFFF) {
+        ReportModelError("RegisterClassExA of a class without a procedure or a class name "
+                         "string, which is not modelled");
         return 0;
     }
+    if (M().settings.failClassRegistration) {
+        return 0;
+    }
+    if (wc->cbSize != sizeof(WNDCLASSEXA)) {
+        SetLastError(ErrorInvalidParameter);
+        return 0;
+    }
+    // Class names are the same whatever their case.
     for (const WindowClass& existing : M().classes) {
         if (strcasecmp(existing.name.c_str(), wc->lpszClassName) == 0) {
+            SetLastError(ErrorClassAlreadyExists);
             return 0;
         }
     }
@@ -183,7 +258,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
             windowClass = &candidate;
         }
     }
-    if (M().settings.failWindowCreation || windowClass == nullptr) {
+    if (windowClass == nullptr) {
+        SetLastError(ErrorClassDoesNotExist);
+        return nullptr;
+    }
+    if (hWndParent != nullptr || (dwStyle & WS_POPUP) == 0) {
+        ReportModelError("CreateWindowExA of a child or overlapped window, which is not "
+                         "modelled");
+    }
+    if (M().settings.failWindowCreation) {
         return nullptr;
     }
 
@@ -191,12 +274,13 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     const HWND hWnd = reinterpret_cast<HWND>(0x10000 + 0x10 * number);
     NameHandle(hWnd, "hwnd:" + std::to_string(number));
     const bool visible = (dwStyle & WS_VISIBLE) != 0;
-    M().windows.push_back({hWnd, windowClass->record.lpfnWndProc, true, visible});
+    M().windows.push_back({hWnd, windowClass->record.lpfnWndProc, true, visible, visible,
+                           windowClass->record.hCursor != nullptr});
     SetWindowArea(hWnd, X, Y, nWidth, nHeight);
 
+    // A hidden window never makes its application the active one.
     if (visible && M().settings.activateOnCreation && !M().applicationActive) {
-        M().applicationActive = true;
-        SendNow(hWnd, WM_ACTIVATEAPP, TRUE, 0);
+        ChangeActivationHere(true);
     }
     return hWnd;
 }
@@ -204,11 +288,15 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 BOOL WINAPI UpdateWindow(HWND hWnd) {
     Log("UpdateWindow(" + Handle(hWnd) + ")");
     Window* window = LiveWindow(hWnd);
+    // Wine's answers: TRUE for a window that is gone, with ERROR_INVALID_WINDOW_HANDLE; for a
+    // window painted, ERROR_ACCESS_DENIED left by the paint.
     if (window == nullptr) {
-        return FALSE;
+        SetLastError(ErrorInvalidWindowHandle);
+        return TRUE;
     }
     if (window->needsPaint) {
         SendNow(hWnd, WM_PAINT, 0, 0);
+        SetLastError(ErrorAccessDenied);
     }
     return TRUE;
 }
@@ -241,14 +329,33 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     Log("DefWindowProcA" + Arguments(hWnd, Msg, wParam, lParam));
     Window* window = LiveWindow(hWnd);
     if (window == nullptr) {
+        SetLastError(ErrorInvalidWindowHandle);
         return 0;
     }
     switch (Msg) {
+    case WM_SYSKEYDOWN:
+        DefaultSystemKey(hWnd, wParam, lParam);
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            SendNow(hWnd, WM_CLOSE, 0, 0);
+        } else {
+            ReportModelError("DefWindowProcA of WM_SYSCOMMAND " + Hex(wParam) +
+                             ", a system command that is not modelled");
+        }
+        break;
     case WM_CLOSE:
         DestroyWindow(*window);
         break;
     case WM_PAINT:
         window->needsPaint = false;
+        break;
+    case WM_SETCURSOR:
+        // Without a class cursor the default procedure leaves the cursor alone.
+        if (window->classHasCursor) {
+            ReportModelError("DefWindowProcA of WM_SETCURSOR for a class with a cursor, "
+                             "which is not modelled");
+        }
         break;
     }
     return DefaultWindowResult(Msg);

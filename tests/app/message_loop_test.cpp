@@ -46,6 +46,8 @@ TEST(MessageLoop, EscapeClosesTheWindowInTheNextTurnAndEndsWithZero) {
                             "TranslateMessage(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "DefWindowProcA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
+                            // The application goes inactive with its only window.
+                            "SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)",
                             "SentMessage(hwnd:1, WM_DESTROY, 0x0, 0x0)", "PostQuitMessage(0)",
                             "SentMessage(hwnd:1, WM_NCDESTROY, 0x0, 0x0)",
                             "DefWindowProcA(hwnd:1, WM_NCDESTROY, 0x0, 0x0)",

@@ -1,0 +1,94 @@
+// What the Win32 probe's cases share: the answers, the windows they make and what each
+// window's procedure received, and the moments that the system decides (another
+// application taking the focus, time passing), which the probe waits for under Windows
+// and brings about itself over the model. Each group of cases is a function.
+#pragma once
+
+#include "platform/win32_api.h"
+
+#include <string>
+#include <vector>
+
+#if !defined(_WIN32)
+// What the model generates besides the program's names: WM_QUIT, the system keys and
+// commands.
+#include "linuxlayer/control/message_queue_control.h"
+#include "linuxlayer/control/windows_control.h"
+// The first message number of a program's own, which the probe posts.
+#define WM_USER 0x0400
+#endif
+
+// The answers in their canonical text, one line each, "case: call -> answer"; the text
+// before " -> " is the key by which two runs are compared.
+class Answers {
+public:
+    void BeginCase(const std::string& name);
+    void Add(const std::string& call, const std::string& answer);
+    bool Write(const char* path) const;
+
+private:
+    std::string m_case;
+    std::vector<std::string> m_lines;
+};
+
+// "last error 1400": the code the last call left, GetLastError having been set to 0
+// before it (by Fresh()).
+std::string LastErrorText();
+// Sets the last error to 0, so that the next LastErrorText shows what the call set.
+void Fresh();
+std::string Hex(uintptr_t value);
+
+// The probe's class, registered by the window cases; its procedure records the messages
+// that the program's procedure handles, then answers as the program's does.
+inline constexpr const char* ProbeClass = "Win32ProbeClass";
+LRESULT CALLBACK ProbeWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A window of the probe's class: the program's topmost popup over the whole screen,
+// shown, or the same hidden. Named "window N" in the answers, N from 1.
+HWND ProgramWindow(bool visible = true);
+std::string WindowName(HWND hWnd);
+// "window 0,0 800x600; client 800x600", or for a dead window the calls' 0 and last error.
+std::string AreaText(HWND hWnd);
+// The messages the windows' procedure received since the last call, in order, such as
+// "window 1 WM_ACTIVATEAPP 1, window 1 WM_DESTROY", or "none".
+std::string Received();
+// "WM_CLOSE", or the number in hexadecimal.
+std::string MessageText(UINT message);
+// "window 1 WM_USER 0x1 0x2", or "0" when PeekMessageA found nothing.
+std::string PeekText(BOOL found, const MSG& msg);
+
+// Retrieves and dispatches the messages waiting now, as the program's loop does, keeping
+// them for the next Pump's answer.
+void DispatchWaiting();
+// Retrieves and dispatches every message that arrives now, as the program's loop would,
+// waiting a moment under Windows for what the system delivers late; answers with the
+// messages retrieved ("posted: ...") and those the procedure received.
+std::string Pump();
+// Another application's window takes the focus, and later gives it back to the window;
+// the moments between are the probe's to ask about. Under Windows a second copy of the
+// probe makes that window; over the model the model is told.
+bool OtherApplicationTakesFocus(HWND hWnd);
+void OtherApplicationGivesFocusBack();
+void OtherApplicationEnds();
+// Time passes: Sleep under Windows, the model's clock moved over the model.
+void Elapse(DWORD milliseconds);
+
+void ClassCases(Answers& answers);
+// The program's window, created, updated and asked of DefWindowProcA, and a hidden window
+// of the same class beside it; both returned live.
+struct ProbeWindows {
+    HWND hidden;
+    HWND window;
+};
+ProbeWindows WindowCases(Answers& answers);
+void QueueCases(Answers& answers, HWND window);
+// The focus goes away and comes back to the window given, which may be dead by then or
+// hidden.
+void ActivationCases(Answers& answers, HWND window, const std::string& name);
+void ClosePathCases(Answers& answers, HWND window);
+void CursorCases(Answers& answers);
+void ClockCases(Answers& answers);
+void ModuleCases(Answers& answers);
+void HandleCases(Answers& answers);
+void PathCases(Answers& answers);
+// Under Windows, the other application's side: its window, until the probe lets it go.
+int OtherApplication(const char* probeWindow);

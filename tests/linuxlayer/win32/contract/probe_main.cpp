@@ -1,0 +1,54 @@
+// The Win32 probe: asks the Win32 it runs on every call that the program and the engine
+// make, with the states around them, and writes the answers (probe.h). Built for Windows
+// it asks the system (under Wine: Wine's user32, kernel32 and winmm); built for the host,
+// the Linux layer's model, on an 800x600 screen as the recorded answers were.
+//   win32_probe ANSWERS_FILE
+// Under Windows the probe starts a second copy of itself for the activation cases:
+//   win32_probe --other-application PROBE_WINDOW
+#include "tests/linuxlayer/win32/contract/probe.h"
+
+#include <cstdio>
+#include <cstring>
+
+#if !defined(_WIN32)
+#include "linuxlayer/control/model_errors.h"
+#endif
+
+int main(int argc, char** argv) {
+#if defined(_WIN32)
+    if (argc == 3 && std::strcmp(argv[1], "--other-application") == 0) {
+        return OtherApplication(argv[2]);
+    }
+#else
+    layer::Win32().screenWidth = 800;
+    layer::Win32().screenHeight = 600;
+#endif
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: win32_probe ANSWERS_FILE\n");
+        return 2;
+    }
+    Answers answers;
+    ClassCases(answers);
+    const ProbeWindows windows = WindowCases(answers);
+    QueueCases(answers, windows.window);
+    ActivationCases(answers, windows.window, "activation");
+    ClosePathCases(answers, windows.window);
+    // Given back to the hidden window, the focus makes the application active again; the
+    // windows that went receive nothing.
+    ActivationCases(answers, windows.hidden, "activation of the hidden window");
+    CursorCases(answers);
+    ClockCases(answers);
+    ModuleCases(answers);
+    HandleCases(answers);
+    PathCases(answers);
+#if !defined(_WIN32)
+    // A call the model refuses as a model error is one it does not know the answer of.
+    for (const std::string& error : layer::ModelErrors()) {
+        std::fprintf(stderr, "win32_probe: model error: %s\n", error.c_str());
+    }
+    if (!layer::ModelErrors().empty()) {
+        return 1;
+    }
+#endif
+    return answers.Write(argv[1]) ? 0 : 1;
+}
