@@ -23,6 +23,7 @@
 // Results the model hands out, with the platform's values.
 #define D3DERR_OUTOFVIDEOMEMORY ((HRESULT)0x8876017C)
 #define D3DERR_DEVICELOST ((HRESULT)0x88760868)
+#define D3DERR_DEVICENOTRESET ((HRESULT)0x88760869)
 #define D3DERR_NOTAVAILABLE ((HRESULT)0x8876086A)
 #define D3DERR_INVALIDCALL ((HRESULT)0x8876086C)
 
@@ -42,10 +43,12 @@ enum class D3dCall {
     GetDeviceCaps,
     CreateDevice,
     // IDirect3DDevice8
+    TestCooperativeLevel,
     GetDirect3D,
     DeviceGetDeviceCaps,
     GetDisplayMode,
     GetCreationParameters,
+    Reset,
     Present,
     CreateTexture,
     BeginScene,
@@ -57,6 +60,7 @@ enum class D3dCall {
     CreateVertexShader,
     SetVertexShader,
     DeleteVertexShader,
+    GetVertexShaderDeclaration,
     SetVertexShaderConstant,
     // IDirect3DTexture8
     GetLevelCount,

@@ -4,13 +4,15 @@
 // that the device lacks, a shader function of another version or with an unknown
 // instruction, a shader handle that names no shader, constant registers beyond the
 // adapter's. The engine's calls answer from the adapter's state, make textures and bind
-// them. A full-screen device puts the adapter in its mode while it lives.
+// them. A full-screen device puts the adapter in its mode while it lives; while it is
+// lost (device_loss.cpp) it presents nothing.
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/value_names.h"
 #include "linuxlayer/d3d8/vertex_shader_tokens.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,23 +206,32 @@ HRESULT DeviceModel::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParam
     return FillRecord(D3dCall::GetCreationParameters, *this, pParameters, m_creation);
 }
 
+// The other calls of a lost device succeed and draw nothing, as the runtime's do.
 HRESULT DeviceModel::Present(const RECT* pSourceRect, const RECT* pDestRect,
                              HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) {
-    return Plain(
-        D3dCall::Present, "Present",
-        [&] {
-            return Pointer(pSourceRect) + ", " + Pointer(pDestRect) + ", " +
-                   Handle(hDestWindowOverride) + ", " + Pointer(pDirtyRegion);
-        },
-        [](HRESULT) {});
+    HRESULT hr = EnterCall(D3dCall::Present, this);
+    if (SUCCEEDED(hr) && m_state != State::Operational) {
+        hr = D3DERR_DEVICELOST;
+    }
+    if (Recording()) {
+        Log("Present(" + Pointer(pSourceRect) + ", " + Pointer(pDestRect) + ", " +
+            Handle(hDestWindowOverride) + ", " + Pointer(pDirtyRegion) + ") -> " + Result(hr));
+    }
+    return LeaveCall(D3dCall::Present, hr);
 }
 
-// One level, no usage, in a format of the adapter's texture list, within its caps.
+// One level, no usage, in a format of the adapter's texture list, within its caps. A
+// texture of more levels, or of Levels 0 for the whole chain, is not modelled.
 HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
                                    D3DFORMAT Format, D3DPOOL Pool,
                                    IDirect3DTexture8** ppTexture) {
     HRESULT hr = EnterCall(D3dCall::CreateTexture, this);
-    const bool valid = ppTexture != nullptr && Levels == 1 && Usage == 0 &&
+    if (SUCCEEDED(hr) && Levels != 1) {
+        ReportModelError("CreateTexture of " + std::to_string(Levels) +
+                         " levels: the model holds single-level textures");
+        hr = D3DERR_INVALIDCALL;
+    }
+    const bool valid = ppTexture != nullptr && Usage == 0 &&
                        (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
                        Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0;
     if (SUCCEEDED(hr)) {
@@ -349,19 +360,21 @@ HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* 
     if (SUCCEEDED(hr) && (pDeclaration == nullptr || pHandle == nullptr || !refusal.empty())) {
         hr = D3DERR_INVALIDCALL;
     }
+    const TokenStream declaration =
+        ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload);
     if (SUCCEEDED(hr)) {
         if (m_deletedShaders.empty()) {
             m_shaders.push_back(true);
+            m_declarations.push_back(declaration.tokens);
             *pHandle = FirstShaderHandle + static_cast<DWORD>(m_shaders.size() - 1);
         } else {
             *pHandle = m_deletedShaders.back();
             m_deletedShaders.pop_back();
             m_shaders[*pHandle - FirstShaderHandle] = true;
+            m_declarations[*pHandle - FirstShaderHandle] = declaration.tokens;
         }
     }
     if (Recording()) {
-        const TokenStream declaration =
-            ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload);
         const TokenStream function = ReadTokens(pFunction, FunctionEnd, FunctionPayload);
         D3dModel().drawing.shaderCreations.push_back(
             {declaration.tokens, function.tokens, Usage, hr, SUCCEEDED(hr) ? *pHandle : 0});
@@ -396,6 +409,30 @@ HRESULT DeviceModel::DeleteVertexShader(DWORD Handle) {
     }
     Log("DeleteVertexShader(" + Hex(Handle) + ") -> " + Result(hr));
     return LeaveCall(D3dCall::DeleteVertexShader, hr);
+}
+
+// The declaration as the device read it, to its end token; with no data, its size in
+// bytes, and with too little room for it, an invalid call that changes nothing.
+HRESULT DeviceModel::GetVertexShaderDeclaration(DWORD Handle, void* pData, DWORD* pSizeOfData) {
+    HRESULT hr = EnterCall(D3dCall::GetVertexShaderDeclaration, this);
+    if (SUCCEEDED(hr) && (!LiveShader(Handle) || pSizeOfData == nullptr)) {
+        hr = D3DERR_INVALIDCALL;
+    }
+    if (SUCCEEDED(hr)) {
+        const std::vector<DWORD>& declaration = m_declarations[Handle - FirstShaderHandle];
+        const auto bytes = static_cast<DWORD>(declaration.size() * sizeof(DWORD));
+        if (pData != nullptr && *pSizeOfData < bytes) {
+            hr = D3DERR_INVALIDCALL;
+        } else {
+            if (pData != nullptr) {
+                std::memcpy(pData, declaration.data(), bytes);
+            }
+            *pSizeOfData = bytes;
+        }
+    }
+    Log("GetVertexShaderDeclaration(" + Hex(Handle) + ", " + Pointer(pData) + ") -> " +
+        Result(hr));
+    return LeaveCall(D3dCall::GetVertexShaderDeclaration, hr);
 }
 
 // The constants as the device reads them: four floats a register, each traced with the

@@ -1,7 +1,8 @@
 // The model's Direct3D object: the adapter's modes and capabilities, the three checks
 // with the platform's windowed and full-screen rules, and CreateDevice, which refuses
 // presentation parameters that the platform would refuse and, full screen, fits the
-// window to the mode before it finds whether the display can be put in it.
+// window to the mode and finds whether the display can be put in it before it looks at
+// the rest.
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/present_parameters.h"
@@ -177,11 +178,14 @@ HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hF
         } else if (SUCCEEDED(hr) && DeviceType != D3DDEVTYPE_HAL) {
             refusal = {D3DERR_NOTAVAILABLE, "the adapter has only a HAL device"};
         } else if (SUCCEEDED(hr)) {
-            refusal = ParameterRefusal(hFocusWindow, BehaviorFlags, *pPresentationParameters);
+            refusal = WindowAndSwapRefusal(hFocusWindow, *pPresentationParameters);
         }
         if (SUCCEEDED(hr) && !refusal.Refused() && !pPresentationParameters->Windowed) {
             FitDeviceWindow(hFocusWindow, *pPresentationParameters);
             refusal = ModeRefusal(*pPresentationParameters);
+        }
+        if (SUCCEEDED(hr) && !refusal.Refused()) {
+            refusal = ParameterRefusal(BehaviorFlags, *pPresentationParameters);
         }
     }
     if (refusal.Refused()) {

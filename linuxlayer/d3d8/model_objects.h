@@ -88,13 +88,19 @@ public:
     bool FullScreen() const { return !m_parameters.Windowed; }
     D3DDISPLAYMODE Mode() const;
     const TextureModel* Bound(DWORD stage) const { return m_stages[stage]; }
+    // Another application took the activation from the device's, or gave it back: a
+    // full-screen device is lost and its window minimised, and once back it waits for a
+    // Reset. A windowed device goes on as it was.
+    void ApplicationActivated(bool active);
 
     ULONG WINAPI AddRef() override { return TracedAddRef(); }
     ULONG WINAPI Release() override { return TracedRelease(); }
+    HRESULT WINAPI TestCooperativeLevel() override;
     HRESULT WINAPI GetDirect3D(IDirect3D8** ppD3D8) override;
     HRESULT WINAPI GetDeviceCaps(D3DCAPS8* pCaps) override;
     HRESULT WINAPI GetDisplayMode(D3DDISPLAYMODE* pMode) override;
     HRESULT WINAPI GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) override;
+    HRESULT WINAPI Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
     HRESULT WINAPI Present(const RECT* pSourceRect, const RECT* pDestRect,
                            HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) override;
     HRESULT WINAPI CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
@@ -113,11 +119,19 @@ public:
                                       DWORD* pHandle, DWORD Usage) override;
     HRESULT WINAPI SetVertexShader(DWORD Handle) override;
     HRESULT WINAPI DeleteVertexShader(DWORD Handle) override;
+    HRESULT WINAPI GetVertexShaderDeclaration(DWORD Handle, void* pData,
+                                              DWORD* pSizeOfData) override;
     HRESULT WINAPI SetVertexShaderConstant(DWORD Register, const void* pConstantData,
                                            DWORD ConstantCount) override;
 
 private:
+    // Lost from the application's deactivation until it is back, then not reset until a
+    // Reset mends it.
+    enum class State { Operational, Lost, NotReset };
+
     void FinalRelease() override;
+    // A texture of the device's in the default pool is alive, which a Reset cannot keep.
+    bool HoldsDefaultPoolTexture() const;
     // A call that only enters, is recorded (record(hr)) and traced with the arguments' text,
     // and leaves; the record and the text are made only while the layer records.
     template <typename Arguments, typename Record>
@@ -134,9 +148,12 @@ private:
     D3DPRESENT_PARAMETERS m_parameters;
     std::array<TextureModel*, StageCount> m_stages = {};
     bool m_inScene = false;
+    State m_state = State::Operational;
     // One entry per handle ever given, from FirstShaderHandle up: true while it is live. A
     // deleted handle is given again, the last deleted first, as Wine gives them.
     std::vector<bool> m_shaders;
+    // The declaration of each handle's shader, to its end token.
+    std::vector<std::vector<DWORD>> m_declarations;
     std::vector<DWORD> m_deletedShaders;
 };
 
@@ -147,6 +164,7 @@ public:
                  D3DFORMAT format, D3DPOOL pool);
 
     const DeviceModel& Device() const { return m_device; }
+    D3DPOOL Pool() const { return m_pool; }
     bool Locked() const { return m_locked; }
     TextureRecord Record() const;
 

@@ -123,11 +123,14 @@ Refusal DepthRefusal(const D3DPRESENT_PARAMETERS& p) {
 
 } // namespace
 
-Refusal ParameterRefusal(HWND focusWindow, DWORD behaviorFlags,
-                         const D3DPRESENT_PARAMETERS& parameters) {
+Refusal WindowAndSwapRefusal(HWND focusWindow, const D3DPRESENT_PARAMETERS& parameters) {
+    const Refusal refusal = WindowRefusal(focusWindow, parameters);
+    return refusal.Refused() ? refusal : SwapRefusal(parameters);
+}
+
+Refusal ParameterRefusal(DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters) {
     for (Refusal refusal :
-         {WindowRefusal(focusWindow, parameters), VertexProcessingRefusal(behaviorFlags),
-          SwapRefusal(parameters),
+         {VertexProcessingRefusal(behaviorFlags),
           parameters.Windowed ? WindowedRefusal(parameters) : FullScreenRefusal(parameters),
           DepthRefusal(parameters)}) {
         if (refusal.Refused()) {
@@ -155,6 +158,16 @@ Refusal ModeRefusal(const D3DPRESENT_PARAMETERS& p) {
                (p.FullScreen_RefreshRateInHz == 0 ||
                 mode.RefreshRate == p.FullScreen_RefreshRateInHz);
     };
+    const auto sized = [&p](const D3DDISPLAYMODE& mode) {
+        return mode.Width == p.BackBufferWidth && mode.Height == p.BackBufferHeight;
+    };
+    // A back buffer of a listed size in a format the adapter cannot draw into at all is an
+    // invalid call, as Wine answers it.
+    if (std::any_of(modes.begin(), modes.end(), sized) &&
+        !Supports(D3d().renderTargetFormats, p.BackBufferFormat)) {
+        return Invalid("a full-screen back buffer in " + FormatName(p.BackBufferFormat) +
+                       ", which the adapter does not draw into");
+    }
     if (std::none_of(modes.begin(), modes.end(), matches)) {
         return NotAvailable(
             "no full-screen mode " +

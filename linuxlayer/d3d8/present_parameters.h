@@ -15,18 +15,20 @@ struct Refusal {
     bool Refused() const { return !reason.empty(); }
 };
 
-// What the runtime refuses before it touches a window: the windows, the vertex
-// processing, and presentation parameters that name a format, interval, depth buffer,
-// swap effect or sampling that the adapter does not have or that does not fit the
-// windowed flag.
-Refusal ParameterRefusal(HWND focusWindow, DWORD behaviorFlags,
-                         const D3DPRESENT_PARAMETERS& parameters);
-
-// Full screen, the runtime first gives the device window the back buffer's size at the
+// CreateDevice checks in this order and answers with the first refusal: full screen, the
+// mode comes before the rest, as Wine's CreateDevice shows with two faults at once.
+// First, before it touches a window: the windows, and a swap chain of more back buffers
+// or another swap effect than any device has.
+Refusal WindowAndSwapRefusal(HWND focusWindow, const D3DPRESENT_PARAMETERS& parameters);
+// Full screen, the runtime then gives the device window the back buffer's size at the
 // screen's corner, and keeps it so even when the display cannot then be put in the mode.
 void FitDeviceWindow(HWND focusWindow, const D3DPRESENT_PARAMETERS& parameters);
 // Why the display cannot be put in the full-screen mode the parameters name.
 Refusal ModeRefusal(const D3DPRESENT_PARAMETERS& parameters);
+// Last, the vertex processing, and presentation parameters that name a format, interval,
+// depth buffer or sampling that the adapter does not have or that does not fit the
+// windowed flag.
+Refusal ParameterRefusal(DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& parameters);
 
 // Fills in what CreateDevice takes for zero: a windowed back buffer of the device window's
 // client size, one back buffer, and the focus window as the device window.

@@ -1,8 +1,10 @@
 // Reads a vertex shader function as the device does: the version token, then each
 // instruction with the parameter tokens its opcode takes, or a comment with the DWORDs it
-// carries, until the end token.
+// carries, until the end token. It knows the demo's instructions, which the contract
+// checks; another instruction of vs.1.x is a model error.
 #include "linuxlayer/d3d8/vertex_shader_tokens.h"
 
+#include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
 
 #include <cstddef>
@@ -18,43 +20,23 @@ constexpr DWORD Vs11 = 0xFFFE0101;
 constexpr DWORD CommentOpcode = 0xFFFE;
 constexpr DWORD EndToken = 0x0000FFFF;
 
-// The parameter tokens (a destination, then the sources) of each vs.1.x opcode, or -1 for
-// an opcode that vs.1.x does not have.
+// The parameter tokens (a destination, then the sources) of the opcodes that the contract
+// has the runtime read, the demo's own, or -1 for another.
 int ParameterCount(DWORD opcode) {
     switch (opcode) {
-    case 0: // nop
-        return 0;
-    case 1:  // mov
-    case 6:  // rcp
-    case 7:  // rsq
-    case 14: // exp
-    case 15: // log
-    case 16: // lit
-    case 19: // frc
-    case 78: // expp
-    case 79: // logp
+    case 1: // mov
         return 2;
-    case 2:  // add
-    case 3:  // sub
-    case 5:  // mul
-    case 8:  // dp3
-    case 9:  // dp4
-    case 10: // min
-    case 11: // max
-    case 12: // slt
-    case 13: // sge
-    case 17: // dst
-    case 20: // m4x4
-    case 21: // m4x3
-    case 22: // m3x4
-    case 23: // m3x3
-    case 24: // m3x2
+    case 9: // dp4
         return 3;
-    case 4: // mad
-        return 4;
     default:
         return -1;
     }
+}
+
+// The other opcodes of vs.1.x (nop to m3x2, expp and logp): the model does not know how
+// the runtime reads them, so a function with one is not modelled.
+bool OtherVs1Opcode(DWORD opcode) {
+    return opcode <= 24 || opcode == 78 || opcode == 79;
 }
 
 } // namespace
@@ -75,6 +57,11 @@ std::string VertexShaderRefusal(const DWORD* function) {
             continue;
         }
         const int parameters = ParameterCount(opcode);
+        if (parameters < 0 && OtherVs1Opcode(opcode)) {
+            ReportModelError("vertex shader instruction " + Hex(token) + " at token " +
+                             std::to_string(i) + ": the model reads mov and dp4 only");
+            return "instruction " + Hex(token) + " not modelled";
+        }
         if (parameters < 0) {
             return "unknown instruction " + Hex(token) + " at token " + std::to_string(i);
         }

@@ -226,11 +226,13 @@ protected:
 };
 
 struct IDirect3DDevice8 : IUnknown {
+    virtual HRESULT WINAPI TestCooperativeLevel() = 0;
     virtual HRESULT WINAPI GetDirect3D(IDirect3D8** ppD3D8) = 0;
     virtual HRESULT WINAPI GetDeviceCaps(D3DCAPS8* pCaps) = 0;
     virtual HRESULT WINAPI GetDisplayMode(D3DDISPLAYMODE* pMode) = 0;
     virtual HRESULT WINAPI
     GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters) = 0;
+    virtual HRESULT WINAPI Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) = 0;
     virtual HRESULT WINAPI Present(const RECT* pSourceRect, const RECT* pDestRect,
                                    HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) = 0;
     virtual HRESULT WINAPI CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
@@ -249,6 +251,8 @@ struct IDirect3DDevice8 : IUnknown {
                                               DWORD* pHandle, DWORD Usage) = 0;
     virtual HRESULT WINAPI SetVertexShader(DWORD Handle) = 0;
     virtual HRESULT WINAPI DeleteVertexShader(DWORD Handle) = 0;
+    virtual HRESULT WINAPI GetVertexShaderDeclaration(DWORD Handle, void* pData,
+                                                      DWORD* pSizeOfData) = 0;
     virtual HRESULT WINAPI SetVertexShaderConstant(DWORD Register, const void* pConstantData,
                                                    DWORD ConstantCount) = 0;
 

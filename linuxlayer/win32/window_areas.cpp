@@ -1,5 +1,5 @@
 // GetWindowRect, GetClientRect and MoveWindow over the places and sizes the windows were
-// given.
+// given, and the minimised window's.
 #include "linuxlayer/win32/window_areas.h"
 
 #include "linuxlayer/control/trace.h"
@@ -11,16 +11,26 @@ namespace {
 
 constexpr DWORD ErrorInvalidWindowHandle = 1400;
 
+struct Area {
+    RECT window;
+    // A minimised window has no client area.
+    bool minimised;
+};
+
 // Never destroyed, like the windows themselves.
-std::map<HWND, RECT>& WindowAreas() {
-    static auto* areas = new std::map<HWND, RECT>;
+std::map<HWND, Area>& WindowAreas() {
+    static auto* areas = new std::map<HWND, Area>;
     return *areas;
 }
 
 const RECT* AreaOf(HWND hWnd) {
     const auto area = WindowAreas().find(hWnd);
-    return area != WindowAreas().end() ? &area->second : nullptr;
+    return area != WindowAreas().end() ? &area->second.window : nullptr;
 }
+
+constexpr LONG MinimisedPosition = -32000;
+constexpr LONG MinimisedWidth = 160;
+constexpr LONG MinimisedHeight = 24;
 
 std::string RectText(const RECT& r) {
     return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
@@ -30,7 +40,16 @@ std::string RectText(const RECT& r) {
 } // namespace
 
 void SetWindowArea(HWND hWnd, LONG x, LONG y, LONG width, LONG height) {
-    WindowAreas()[hWnd] = {x, y, x + width, y + height};
+    WindowAreas()[hWnd] = {{x, y, x + width, y + height}, false};
+}
+
+void MinimiseWindowArea(HWND hWnd) {
+    if (AreaOf(hWnd) != nullptr) {
+        WindowAreas()[hWnd] = {{MinimisedPosition, MinimisedPosition,
+                                MinimisedPosition + MinimisedWidth,
+                                MinimisedPosition + MinimisedHeight},
+                               true};
+    }
 }
 
 void ForgetWindowArea(HWND hWnd) {
@@ -42,8 +61,9 @@ bool ClientAreaOf(HWND hWnd, LONG& width, LONG& height) {
     if (area == nullptr) {
         return false;
     }
-    width = area->right - area->left;
-    height = area->bottom - area->top;
+    const bool minimised = WindowAreas()[hWnd].minimised;
+    width = minimised ? 0 : area->right - area->left;
+    height = minimised ? 0 : area->bottom - area->top;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/windows_control.h"
+#include "linuxlayer/win32/application_activation.h"
 #include "linuxlayer/win32/message_queue.h"
 #include "linuxlayer/win32/window_areas.h"
 
@@ -175,6 +176,7 @@ void SetApplicationActive(bool active) {
         return;
     }
     M().applicationActive = active;
+    ApplicationActivationChanged(active);
     if (active && !IsLiveWindow(M().activeWindow)) {
         const std::vector<HWND> live = LiveWindowsFromTheTop();
         M().activeWindow = live.empty() ? nullptr : live.front();

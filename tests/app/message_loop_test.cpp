@@ -1,5 +1,6 @@
 // The message loop and the window procedure: one removal per turn filtered on the window,
 // a frame in every turn while active and ready, and the ways the loop ends.
+#include "linuxlayer/control/adapters.h"
 #include "linuxlayer/control/cursor_control.h"
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/message_queue_control.h"
@@ -15,6 +16,7 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
 
@@ -157,29 +159,60 @@ TEST(MessageLoop, AWindowDestroyedBeforeTheLoopSkipsItAndEndsWithZero) {
     EXPECT_EQ(run.winMainResult, 0);
 }
 
-TEST(MessageLoop, DeactivationPausesTheFramesWhileMessagesAreStillHandled) {
-    const ProgramRun run = RunProgram({.beforeTurn = [](int turn) {
-        if (turn == 3) {
-            layer::SetApplicationActive(false);
-        }
-        if (turn == 4) {
-            layer::MoveMouse();
-        }
-        if (turn == 6) {
-            layer::SetApplicationActive(true);
-        }
-        if (turn == 8) {
-            layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
-        }
-    }});
+// Another application takes the focus in turn 3 and gives it back in turn 6, on each
+// kind of device the program gets under Wine. Either way no frame is drawn while the
+// program is inactive, and the messages still arrive. Full screen, the device is lost
+// meanwhile: the first frame once back finds Present failing, logs it and closes the
+// window, and the program ends with 0 without a Reset, as the real one does under a
+// window manager. Windowed, the device goes on and so do the frames.
+struct FocusChange {
+    const char* name;
+    std::string adapter;
+    std::string frames;
+    std::vector<std::string> engineLog;
+};
 
-    EXPECT_EQ(run.FramesByTurn(), "FF...FF...");
-    EXPECT_THAT(run.Turn(3),
-                ElementsAre("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)", Peek + " -> 0"));
+class FocusAwayAndBack : public testing::TestWithParam<FocusChange> {};
+
+TEST_P(FocusAwayAndBack, PausesTheFramesAndEndsAsTheDeviceAllows) {
+    const FocusChange& change = GetParam();
+    const ProgramRun run = RunProgram({
+        .setUp = [&change] { layer::UseAdapter(change.adapter); },
+        .beforeTurn =
+            [](int turn) {
+                if (turn == 3) {
+                    layer::SetApplicationActive(false);
+                }
+                if (turn == 4) {
+                    layer::MoveMouse();
+                }
+                if (turn == 6) {
+                    layer::SetApplicationActive(true);
+                }
+                if (turn == 8) {
+                    layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
+                }
+            },
+    });
+
+    EXPECT_EQ(run.FramesByTurn(), change.frames);
+    EXPECT_THAT(run.Turn(3), Contains("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)"));
+    EXPECT_THAT(run.Turn(3), Not(Contains(StartsWith("Clear("))));
     EXPECT_THAT(run.Turn(4), Contains("DispatchMessageA(hwnd:1, WM_MOUSEMOVE, 0x0, 0x0)"));
     EXPECT_THAT(run.Turn(6), Contains("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x1, 0x0)"));
+    EXPECT_THAT(run.Matching("Reset("), IsEmpty());
+    EXPECT_THAT(run.EngineLog(), ElementsAreArray(change.engineLog));
     EXPECT_EQ(run.winMainResult, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Loop, FocusAwayAndBack,
+    testing::Values(FocusChange{"FullScreen",
+                                "wine-800x600x16",
+                                "FF...F.",
+                                {"Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST\n"}},
+                    FocusChange{"Windowed", "wine-1024x768x24", "FF...FF..", {}}),
+    [](const testing::TestParamInfo<FocusChange>& info) { return info.param.name; });
 
 struct Activation {
     const char* name;

@@ -1,7 +1,8 @@
 // The Direct3D 8 model refuses device configurations as the platform documents, reports
-// the misuse of its objects as model errors, sees texels written outside a texture's rows
-// or through a read-only lock, and keeps the calls that draw as values. (What it answers
-// where the runtime answers too, contract/ compares with Wine's d3d8.)
+// the misuse of its objects and the calls it does not model as model errors, sees texels
+// written outside a texture's rows or through a read-only lock, and keeps the calls that draw
+// as values. (What it answers where the runtime answers too, contract/ compares with Wine's
+// d3d8.)
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/module_control.h"
@@ -300,6 +301,35 @@ TEST_F(D3dModel, KeepsTheCallsThatDrawAsValuesWhileTheLayerRecords) {
     device->DeleteVertexShader(shader);
     device->Release();
     EXPECT_THAT(layer::ModelErrors(), IsEmpty());
+}
+
+// What the contract does not ask of the runtime, the model does not make up: each call is
+// refused as an invalid call with a model error.
+TEST_F(D3dModel, CallsBeyondWhatTheContractChecksAreModelErrors) {
+    device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    ASSERT_NE(device, nullptr);
+    IDirect3DTexture8* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(4, 4, 0, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->CreateTexture(4, 4, 2, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture),
+              D3DERR_INVALIDCALL);
+    const DWORD declaration[] = {0x20000000, 0x40020000, 0xFFFFFFFF};
+    // vs.1.1, add r0, v0, v0: another instruction than the demo's mov and dp4.
+    const DWORD function[] = {0xFFFE0101, 0x00000002, 0x800F0000,
+                              0x90E40000, 0x90E40000, 0x0000FFFF};
+    DWORD shader = 0;
+    EXPECT_EQ(device->CreateVertexShader(declaration, function, &shader, 0),
+              D3DERR_INVALIDCALL);
+    D3DPRESENT_PARAMETERS other = FullScreen();
+    other.BackBufferWidth = 800;
+    other.BackBufferHeight = 600;
+    EXPECT_EQ(device->Reset(&other), D3DERR_INVALIDCALL);
+    device->Release();
+    EXPECT_THAT(layer::ModelErrors(),
+                ElementsAre("CreateTexture of 0 levels: the model holds single-level textures",
+                            "CreateTexture of 2 levels: the model holds single-level textures",
+                            HasSubstr("vertex shader instruction 0x2 at token 1"),
+                            HasSubstr("the model resets a device to the parameters it has")));
 }
 
 TEST_F(D3dModel, D3d8UnloadedUnderItsObjectsIsAModelError) {

@@ -1,8 +1,9 @@
 // CreateDevice with each presentation parameter, behaviour flag, device type, adapter and
 // window that the engine could pass, and one wrong in each way: the result, what it did to
 // the focus window and, when a device was made, what it wrote back into the parameters,
-// its display mode and the count its release leaves. Then the engine's fallback from a
-// full-screen device to a windowed one.
+// its display mode and the count its release leaves. Full screen, a mode the adapter lacks
+// together with each other fault, for the order of the checks. Then the engine's fallback
+// from a full-screen device to a windowed one.
 #include "tests/linuxlayer/d3d8/contract/probe.h"
 
 namespace {
@@ -37,6 +38,9 @@ void OtherFormat(Parameters& p, Arguments&) {
 void AlphaFormat(Parameters& p, Arguments&) {
     p.BackBufferFormat = D3DFMT_A8R8G8B8;
 }
+void A1R5G5B5Format(Parameters& p, Arguments&) {
+    p.BackBufferFormat = D3DFMT_A1R5G5B5;
+}
 void Refresh60(Parameters& p, Arguments&) {
     p.FullScreen_RefreshRateInHz = 60;
 }
@@ -58,12 +62,24 @@ template <D3DSWAPEFFECT effect> void Swap(Parameters& p, Arguments&) {
 template <DWORD flags> void VertexProcessing(Parameters&, Arguments& a) {
     a.flags = flags;
 }
+void Multisample2(Parameters& p, Arguments&) {
+    p.MultiSampleType = D3DMULTISAMPLE_TYPE(2);
+}
 void NoDeviceWindow(Parameters& p, Arguments&) {
     p.hDeviceWindow = nullptr;
 }
 void NoWindow(Parameters& p, Arguments& a) {
     p.hDeviceWindow = nullptr;
     a.focus = nullptr;
+}
+void NoFocusWindow(Parameters&, Arguments& a) {
+    a.focus = nullptr;
+}
+// A mode that neither screen has, and the other change as well.
+template <void (*change)(Parameters&, Arguments&)>
+void SmallerSizeAnd(Parameters& p, Arguments& a) {
+    SmallerSize(p, a);
+    change(p, a);
 }
 
 constexpr DWORD Hardware = D3DCREATE_HARDWARE_VERTEXPROCESSING;
@@ -86,6 +102,12 @@ const Creation FullScreenCases[] = {
     {"smaller_size", SmallerSize},
     {"other_format", OtherFormat},
     {"alpha_format", AlphaFormat},
+    {"a1r5g5b5_format",
+     [](Parameters& p, Arguments& a) {
+         p.BackBufferWidth = 800;
+         p.BackBufferHeight = 600;
+         A1R5G5B5Format(p, a);
+     }},
     {"refresh_60", Refresh60},
     {"depth_none", NoDepth},
     {"depth_d15s1", Depth<D3DFMT_D15S1>},
@@ -110,8 +132,7 @@ const Creation FullScreenCases[] = {
     {"swap_copy_vsync", Swap<D3DSWAPEFFECT_COPY_VSYNC>},
     {"swap_0", Swap<D3DSWAPEFFECT(0)>},
     {"swap_5", Swap<D3DSWAPEFFECT(5)>},
-    {"multisample_2",
-     [](Parameters& p, Arguments&) { p.MultiSampleType = D3DMULTISAMPLE_TYPE(2); }},
+    {"multisample_2", Multisample2},
     {"lockable_back_buffer", [](Parameters& p, Arguments&) { p.Flags = 1; }},
     {"unknown_flag", [](Parameters& p, Arguments&) { p.Flags = 0x100; }},
     {"no_vertex_processing", VertexProcessing<0>},
@@ -121,9 +142,16 @@ const Creation FullScreenCases[] = {
     {"reference_device", [](Parameters&, Arguments& a) { a.type = D3DDEVTYPE_REF; }},
     {"software_device", [](Parameters&, Arguments& a) { a.type = D3DDEVTYPE_SW; }},
     {"adapter_1", [](Parameters&, Arguments& a) { a.adapter = 1; }},
-    {"no_focus_window", [](Parameters&, Arguments& a) { a.focus = nullptr; }},
+    {"no_focus_window", NoFocusWindow},
     {"no_device_window", NoDeviceWindow},
     {"no_window", NoWindow},
+    {"smaller_size_depth_d32", SmallerSizeAnd<Depth<D3DFMT_D32>>},
+    {"smaller_size_depth_d24x4s4", SmallerSizeAnd<Depth<D3DFMT_D24X4S4>>},
+    {"smaller_size_interval_two", SmallerSizeAnd<Interval<2>>},
+    {"smaller_size_back_buffers_4", SmallerSizeAnd<BackBuffers<4>>},
+    {"smaller_size_swap_0", SmallerSizeAnd<Swap<D3DSWAPEFFECT(0)>>},
+    {"smaller_size_multisample_2", SmallerSizeAnd<Multisample2>},
+    {"smaller_size_no_vertex_processing", SmallerSizeAnd<VertexProcessing<0>>},
 };
 
 const Creation WindowedCases[] = {
@@ -136,6 +164,7 @@ const Creation WindowedCases[] = {
     {"smaller_size", SmallerSize},
     {"other_format", OtherFormat},
     {"alpha_format", AlphaFormat},
+    {"a1r5g5b5_format", A1R5G5B5Format},
     {"unknown_format", [](Parameters& p, Arguments&) { p.BackBufferFormat = D3DFMT_UNKNOWN; }},
     {"refresh_60", Refresh60},
     {"interval_one", Interval<D3DPRESENT_INTERVAL_ONE>},
@@ -148,6 +177,7 @@ const Creation WindowedCases[] = {
     {"depth_d24s8", Depth<D3DFMT_D24S8>},
     {"depth_d24x4s4", Depth<D3DFMT_D24X4S4>},
     {"software_vertex_processing", VertexProcessing<Software>},
+    {"no_focus_window", NoFocusWindow},
     {"no_device_window", NoDeviceWindow},
     {"no_window", NoWindow},
 };

@@ -78,40 +78,16 @@ void DeviceQueries(Probe& probe) {
 // The program's frame, from the clear to the present, and its tear-down.
 void Frame(Probe& probe, const char* name,
            D3DPRESENT_PARAMETERS (*parameters)(const Probe&, HWND)) {
-    Answers& answers = probe.answers;
-    answers.BeginCase(name);
+    probe.answers.BeginCase(name);
     ProbeDevice made = CreateProbeDevice(probe, parameters);
-    IDirect3DDevice8* device = made.device;
-    if (device == nullptr) {
+    if (made.device == nullptr) {
         return;
     }
-    IDirect3DTexture8* texture = nullptr;
-    answers.Add("CreateTexture(4, 2, 1, 0, A8R8G8B8, MANAGED)",
-                ResultText(device->CreateTexture(4, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                                 &texture)));
-    DWORD shader = 0;
-    answers.Add(
-        "CreateVertexShader(VertexDecl, VertexShaderCode, handle, 0)",
-        ResultText(device->CreateVertexShader(VertexDecl, VertexShaderCode, &shader, 0)));
-    answers.Add(ClearCall(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER),
-                ResultText(ClearAll(device, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)));
-    answers.Add("BeginScene()", ResultText(device->BeginScene()));
-    answers.Add("SetVertexShaderConstant(4, matrix, 4)",
-                ResultText(device->SetVertexShaderConstant(4, Identity, 4)));
-    answers.Add("SetVertexShaderConstant(8, {0, 1, 0, 0}, 1)",
-                ResultText(device->SetVertexShaderConstant(8, SpareConstant, 1)));
-    answers.Add("SetTexture(0, texture)", ResultText(device->SetTexture(0, texture)));
-    answers.Add("SetVertexShader(shader)", ResultText(device->SetVertexShader(shader)));
-    answers.Add(DrawCall(), ResultText(Draw(device)));
-    answers.Add("EndScene()", ResultText(device->EndScene()));
-    answers.Add("Present(null, null, null, null)",
-                ResultText(device->Present(nullptr, nullptr, nullptr, nullptr)));
-    answers.Add("DeleteVertexShader(shader)", ResultText(device->DeleteVertexShader(shader)));
-    answers.Add("SetTexture(0, null)", ResultText(device->SetTexture(0, nullptr)));
-    if (texture != nullptr) {
-        answers.Add("Release(texture)", std::to_string(texture->Release()));
-    }
-    ReleaseDevice(probe, made);
+    FrameObjects objects = CreateFrameObjects(probe, made.device);
+    DrawFrame(probe, made.device, objects, "");
+    probe.answers.Add("Present(null, null, null, null)",
+                      ResultText(made.device->Present(nullptr, nullptr, nullptr, nullptr)));
+    ReleaseFrameObjects(probe, made, objects);
 }
 
 void ScenePairing(Probe& probe) {
@@ -162,6 +138,48 @@ void ClearsWithDepth(Probe& probe, const char* name, D3DFORMAT depth) {
 }
 
 } // namespace
+
+FrameObjects CreateFrameObjects(Probe& probe, IDirect3DDevice8* device) {
+    FrameObjects objects;
+    probe.answers.Add("CreateTexture(4, 2, 1, 0, A8R8G8B8, MANAGED)",
+                      ResultText(device->CreateTexture(4, 2, 1, 0, D3DFMT_A8R8G8B8,
+                                                       D3DPOOL_MANAGED, &objects.texture)));
+    probe.answers.Add("CreateVertexShader(VertexDecl, VertexShaderCode, handle, 0)",
+                      ResultText(device->CreateVertexShader(VertexDecl, VertexShaderCode,
+                                                            &objects.shader, 0)));
+    return objects;
+}
+
+void DrawFrame(Probe& probe, IDirect3DDevice8* device, const FrameObjects& objects,
+               const std::string& when) {
+    Answers& answers = probe.answers;
+    const std::string suffix = when.empty() ? "" : " " + when;
+    answers.Add(ClearCall(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER) + suffix,
+                ResultText(ClearAll(device, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER)));
+    answers.Add("BeginScene()" + suffix, ResultText(device->BeginScene()));
+    answers.Add("SetVertexShaderConstant(4, matrix, 4)" + suffix,
+                ResultText(device->SetVertexShaderConstant(4, Identity, 4)));
+    answers.Add("SetVertexShaderConstant(8, {0, 1, 0, 0}, 1)" + suffix,
+                ResultText(device->SetVertexShaderConstant(8, SpareConstant, 1)));
+    answers.Add("SetTexture(0, texture)" + suffix,
+                ResultText(device->SetTexture(0, objects.texture)));
+    answers.Add("SetVertexShader(shader)" + suffix,
+                ResultText(device->SetVertexShader(objects.shader)));
+    answers.Add(DrawCall() + suffix, ResultText(Draw(device)));
+    answers.Add("EndScene()" + suffix, ResultText(device->EndScene()));
+}
+
+void ReleaseFrameObjects(Probe& probe, ProbeDevice& device, FrameObjects& objects) {
+    Answers& answers = probe.answers;
+    answers.Add("DeleteVertexShader(shader)",
+                ResultText(device.device->DeleteVertexShader(objects.shader)));
+    answers.Add("SetTexture(0, null)", ResultText(device.device->SetTexture(0, nullptr)));
+    if (objects.texture != nullptr) {
+        answers.Add("Release(texture)", std::to_string(objects.texture->Release()));
+    }
+    objects = FrameObjects{};
+    ReleaseDevice(probe, device);
+}
 
 void SceneCases(Probe& probe) {
     DeviceQueries(probe);

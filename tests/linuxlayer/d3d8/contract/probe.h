@@ -45,6 +45,18 @@ ProbeDevice CreateProbeDevice(Probe& probe,
                               D3DFORMAT depth = D3DFMT_D16);
 void ReleaseDevice(Probe& probe, ProbeDevice& device);
 
+// What the program's frame draws with, made as the program makes them; and the frame from
+// its Clear to its EndScene, each answer's key followed by `when` (for none, "").
+struct FrameObjects {
+    IDirect3DTexture8* texture = nullptr;
+    DWORD shader = 0;
+};
+FrameObjects CreateFrameObjects(Probe& probe, IDirect3DDevice8* device);
+void DrawFrame(Probe& probe, IDirect3DDevice8* device, const FrameObjects& objects,
+               const std::string& when);
+// The objects as the program's shutdown releases them, then the device.
+void ReleaseFrameObjects(Probe& probe, ProbeDevice& device, FrameObjects& objects);
+
 // "HAL", "REF", "SW"
 std::string DeviceTypeText(D3DDEVTYPE type);
 // The fields of the record that the program and the engine read, each an answer of its
@@ -60,4 +72,10 @@ void SceneCases(Probe& probe);
 void ClearCases(Probe& probe);
 void ShaderCases(Probe& probe);
 void TextureCases(Probe& probe);
+void DeviceLossCases(Probe& probe);
+
+// Another application takes the focus, and the probe handles the messages that this sent
+// it; then the window gets it back, and the same.
+void FocusToAnotherApplication();
+void FocusBack(HWND window);
 void ReferenceCases(Probe& probe);

@@ -50,6 +50,7 @@ void RunCases(Answers& answers, HMODULE d3d8) {
 
     AdapterCases(probe);
     CheckCases(probe);
+    DeviceLossCases(probe);
     CreationCases(probe);
     SceneCases(probe);
     ClearCases(probe);

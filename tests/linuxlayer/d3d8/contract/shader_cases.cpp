@@ -1,6 +1,7 @@
 // Vertex shaders: the demo's own declaration and function, functions the device must
-// refuse (no version token, a version it does not run, an unknown instruction), the
-// handles it gives and which of them it takes afterwards, and the constant registers.
+// refuse (no version token, a version it does not run, an unknown instruction), how far
+// the device reads declarations with constants in them, the handles it gives and which of
+// them it takes afterwards, and the constant registers.
 #include "scene/shader_data.h"
 #include "tests/linuxlayer/d3d8/contract/probe.h"
 
@@ -89,6 +90,57 @@ void Functions(Probe& probe, IDirect3DDevice8* device) {
     }
 }
 
+// Declarations of the demo's kind, a constant's four DWORDs of any bits each: the device
+// reads each to its end and gives it back whole.
+void Declarations(Probe& probe, IDirect3DDevice8* device) {
+    constexpr DWORD Stream0 = 1u << 29;
+    constexpr DWORD Position = 2u << 29 | 2u << 16; // v0, three floats
+    constexpr DWORD End = 0xFFFFFFFF;
+    const auto constants = [](DWORD first, DWORD count) {
+        return 4u << 29 | count << 25 | first;
+    };
+    struct Declaration {
+        const char* name;
+        std::vector<DWORD> tokens;
+    };
+    const Declaration declarations[] = {
+        {"VertexDecl", {std::begin(VertexDecl), std::end(VertexDecl)}},
+        {"two constants, the second holding the end token",
+         {Stream0, Position, constants(0, 2), 1, 2, 3, 4, End, End, 7, 8, End}},
+        {"a constant holding the end token",
+         {Stream0, Position, constants(4, 1), End, End, 0, 0, End}},
+        {"constants only", {constants(8, 3), 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, End}},
+    };
+    Answers& answers = probe.answers;
+    for (const Declaration& declaration : declarations) {
+        const std::string of = std::string("the declaration of ") + declaration.name;
+        DWORD handle = NoShader;
+        const HRESULT hr =
+            device->CreateVertexShader(declaration.tokens.data(), VertexShaderCode, &handle, 0);
+        answers.Add("CreateVertexShader(" + of + ", VertexShaderCode, handle, 0)",
+                    HandleText(hr, handle));
+        if (FAILED(hr)) {
+            continue;
+        }
+        DWORD size = 0;
+        HRESULT got = device->GetVertexShaderDeclaration(handle, nullptr, &size);
+        answers.Add("GetVertexShaderDeclaration(" + of + ", null, size)",
+                    WithOutputs(ResultText(got), std::to_string(size) + " bytes"));
+        std::vector<DWORD> read(size / sizeof(DWORD) + 1, 0);
+        DWORD shorter = size - sizeof(DWORD);
+        got = device->GetVertexShaderDeclaration(handle, read.data(), &shorter);
+        answers.Add("GetVertexShaderDeclaration(" + of + ", data, one DWORD too few)",
+                    WithOutputs(ResultText(got), std::to_string(shorter) + " bytes"));
+        got = device->GetVertexShaderDeclaration(handle, read.data(), &size);
+        read.resize(size / sizeof(DWORD));
+        answers.Add("GetVertexShaderDeclaration(" + of + ", data, size)",
+                    WithOutputs(ResultText(got), read == declaration.tokens
+                                                     ? "the declaration as given"
+                                                     : "another declaration"));
+        device->DeleteVertexShader(handle);
+    }
+}
+
 void Handles(Probe& probe, IDirect3DDevice8* device) {
     Answers& answers = probe.answers;
     DWORD first = NoShader;
@@ -146,6 +198,7 @@ void ShaderCases(Probe& probe) {
         return;
     }
     Functions(probe, made.device);
+    Declarations(probe, made.device);
     Handles(probe, made.device);
     ConstantRegisters(probe, made.device);
     ReleaseDevice(probe, made);

@@ -1,0 +1,113 @@
+// The device lost and mended: a full-screen device is lost when another application takes
+// the activation, its window minimised as the runtime minimises it; once its application
+// is back the device is not reset until Reset mends it, while Present answers
+// D3DERR_DEVICELOST throughout. A windowed device is not lost (Wine's d3d8 keeps it
+// working, and the demo's windowed fallback draws on once it is back).
+#include "linuxlayer/control/model_errors.h"
+#include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_objects.h"
+#include "linuxlayer/d3d8/present_parameters.h"
+#include "linuxlayer/d3d8/value_names.h"
+#include "linuxlayer/win32/application_activation.h"
+#include "linuxlayer/win32/window_areas.h"
+
+namespace layer {
+namespace {
+
+// The fields of the presentation parameters that a device keeps.
+bool SameParameters(const D3DPRESENT_PARAMETERS& a, const D3DPRESENT_PARAMETERS& b) {
+    return a.BackBufferWidth == b.BackBufferWidth && a.BackBufferHeight == b.BackBufferHeight &&
+           a.BackBufferFormat == b.BackBufferFormat && a.BackBufferCount == b.BackBufferCount &&
+           a.MultiSampleType == b.MultiSampleType && a.SwapEffect == b.SwapEffect &&
+           a.hDeviceWindow == b.hDeviceWindow && a.Windowed == b.Windowed &&
+           a.EnableAutoDepthStencil == b.EnableAutoDepthStencil &&
+           (!a.EnableAutoDepthStencil ||
+            a.AutoDepthStencilFormat == b.AutoDepthStencilFormat) &&
+           a.Flags == b.Flags && a.FullScreen_RefreshRateInHz == b.FullScreen_RefreshRateInHz &&
+           a.FullScreen_PresentationInterval == b.FullScreen_PresentationInterval;
+}
+
+} // namespace
+
+void ApplicationActivationChanged(bool active) {
+    for (const auto& object : D3dModel().objects) {
+        auto* device = dynamic_cast<DeviceModel*>(object.get());
+        if (device != nullptr && device->Alive()) {
+            device->ApplicationActivated(active);
+        }
+    }
+}
+
+void DeviceModel::ApplicationActivated(bool active) {
+    if (!FullScreen()) {
+        return;
+    }
+    if (!active && m_state == State::Operational) {
+        m_state = State::Lost;
+        MinimiseWindowArea(m_parameters.hDeviceWindow);
+        Log(Name() + " lost: another application took the focus");
+    } else if (active && m_state == State::Lost) {
+        m_state = State::NotReset;
+        Log(Name() + " not reset: its application is back");
+    }
+}
+
+bool DeviceModel::HoldsDefaultPoolTexture() const {
+    for (const auto& object : D3dModel().objects) {
+        const auto* texture = dynamic_cast<const TextureModel*>(object.get());
+        if (texture != nullptr && texture->Alive() && &texture->Device() == this &&
+            texture->Pool() == D3DPOOL_DEFAULT) {
+            return true;
+        }
+    }
+    return false;
+}
+
+HRESULT DeviceModel::TestCooperativeLevel() {
+    HRESULT hr = EnterCall(D3dCall::TestCooperativeLevel, this);
+    if (SUCCEEDED(hr) && m_state == State::Lost) {
+        hr = D3DERR_DEVICELOST;
+    } else if (SUCCEEDED(hr) && m_state == State::NotReset) {
+        hr = D3DERR_DEVICENOTRESET;
+    }
+    Log("TestCooperativeLevel() -> " + Result(hr));
+    return LeaveCall(D3dCall::TestCooperativeLevel, hr);
+}
+
+// A lost device cannot be reset until its application is back. A texture of the default
+// pool alive makes the Reset fail, as documented; the documentation then has the device
+// lost, Wine's answers D3DERR_DEVICELOST and leaves it not reset until a Reset without the
+// texture, and the model answers as Wine's. The model resets a device to the parameters
+// it has only: a Reset to others is not modelled.
+HRESULT DeviceModel::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
+    HRESULT hr = EnterCall(D3dCall::Reset, this);
+    D3DPRESENT_PARAMETERS asked{};
+    if (SUCCEEDED(hr) && pPresentationParameters == nullptr) {
+        hr = D3DERR_INVALIDCALL;
+    } else if (SUCCEEDED(hr)) {
+        asked = *pPresentationParameters;
+        ResolvePresentParameters(m_creation.hFocusWindow, asked);
+        if (!SameParameters(asked, m_parameters)) {
+            ReportModelError("Reset of " + Name() + " to " + DescribePresentParameters(asked) +
+                             ": the model resets a device to the parameters it has only");
+            hr = D3DERR_INVALIDCALL;
+        }
+    }
+    if (SUCCEEDED(hr) && m_state == State::Lost) {
+        hr = D3DERR_DEVICELOST;
+    } else if (SUCCEEDED(hr) && HoldsDefaultPoolTexture()) {
+        m_state = State::NotReset;
+        hr = D3DERR_DEVICELOST;
+    } else if (SUCCEEDED(hr)) {
+        // As documented, the device's state goes with it: no texture stays bound.
+        m_state = State::Operational;
+        m_stages = {};
+    }
+    Log("Reset(" +
+        (pPresentationParameters == nullptr ? std::string("null")
+                                            : DescribePresentParameters(asked)) +
+        ") -> " + Result(hr));
+    return LeaveCall(D3dCall::Reset, hr);
+}
+
+} // namespace layer
