@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "wine-800x600x16",
                                 "FF...F.",
                                 {"Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST\n"}},
-                    FocusChange{"Windowed", "wine-1024x768x24", "FF...FF..", {}}),
+                    FocusChange{"Windowed", "wine-1024x768x24", "FF...FF...", {}}),
     [](const testing::TestParamInfo<FocusChange>& info) { return info.param.name; });
 
 struct Activation {
