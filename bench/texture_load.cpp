@@ -1,6 +1,7 @@
 // texture_load.exe quarn|stb FILE: loads the BMP file once into one managed texture of the
 // demo's device (full screen, 800x600 in 16-bit colour), either through the engine's
-// LoadFromFile or as a user would without it: stb_image reads the file and a plain loop
+// LoadFromFile or as a user would without it: stb_image reads the file, stb_image_resize
+// scales it when the device's caps do not allow a texture of its size, and a plain loop
 // fills an A8R8G8B8 texture row by row. Prints the load's time in seconds and how far the
 // process's peak working set rose above its working set before the load, in bytes:
 //   quarn 0.183042 72617984

@@ -4,11 +4,16 @@ engine's LoadFromFile beside the same file read by stb_image and uploaded row by
 one managed texture (texture_load.exe quarn|stb FILE, bench/texture_load.cpp): the time of
 the load and the growth of the process's peak working set, which GetProcessMemoryInfo
 reports. Each load runs in a process of its own, since the peak only ever rises. The
-files are 24-bit and 8-bit BMPs of random pixels, 1024 x 1024 and 4096 x 4096. Prints
-each run, then per file the medians and the ratios, engine over stb_image. Exits with 1
-only when a run fails.
+files are 24-bit and 8-bit BMPs of random pixels: 64, 128 (the demo's own texture) and
+256 pixels square, where the costs of each load weigh most, 1024 and 4096 square, and,
+on an adapter that needs power-of-two textures, 1000 x 1000 and 3000 x 2000, which both
+ways resample (stb_image_resize beside the engine) to 1024 x 1024 and 4096 x 2048. That
+adapter is Wine's when Mesa leaves out GL_ARB_texture_non_power_of_two: Wine then sets
+D3DPTEXTURECAPS_POW2. Its largest texture is still 16384 wide, so no file here shrinks.
+Prints each run, then per file the medians and the ratios, engine over stb_image. Exits
+with 1 only when a run fails.
 
-    wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7]
+    wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7] [--only TEXT]
 
 The rounds alternate the two ways (ABBA), so that a drift of the machine's speed weighs
 on both alike.
@@ -29,18 +34,21 @@ from harness.xvfb import Xvfb  # noqa: E402
 
 SCREEN = (800, 600, 16)
 RUN_TIMEOUT = 120
-FILES = [(24, 1024), (8, 1024), (24, 4096), (8, 4096)]
+# (bits, width, height, on the power-of-two adapter)
+FILES = [(bits, side, side, False) for side in (64, 128, 256, 1024, 4096) for bits in (24, 8)] + \
+        [(bits, width, height, True) for width, height in ((1000, 1000), (3000, 2000)) for bits in (24, 8)]
+POWER_OF_TWO = {"MESA_EXTENSION_OVERRIDE": "-GL_ARB_texture_non_power_of_two"}
 WAYS = ["quarn", "stb"]
 
 
-def write_bmp(path, bits, side):
+def write_bmp(path, bits, width, height):
     """A bottom-up BMP of random pixels; at 8 bits with a random palette of 256 colours."""
-    stride = (side * bits + 31) // 32 * 4
+    stride = (width * bits + 31) // 32 * 4
     palette = os.urandom(256 * 4) if bits == 8 else b""
     offset = 14 + 40 + len(palette)
-    pixels = os.urandom(stride * side)
+    pixels = os.urandom(stride * height)
     header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, side, side, 1, bits, 0, len(pixels), 2835, 2835,
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 2835, 2835,
                        256 if bits == 8 else 0, 0)
     with open(path, "wb") as f:
         f.write(header + info + palette + pixels)
@@ -62,7 +70,9 @@ def main():
     parser.add_argument("texture_load")
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
     parser.add_argument("--rounds", type=int, default=7, help="loads of each file each way")
+    parser.add_argument("--only", default="", help='only the files whose name holds this, e.g. "128x128"')
     args = parser.parse_args()
+    files = [f for f in FILES if args.only in name(*f)]
     exe = os.path.abspath(args.texture_load)
     env = wine.environment(prefix=os.path.abspath(args.prefix))
 
@@ -72,19 +82,20 @@ def main():
     with tempfile.TemporaryDirectory() as scratch, Xvfb(*SCREEN) as x:
         env["DISPLAY"] = x.display
         try:
-            for bits, side in FILES:
-                path = os.path.join(scratch, "%d-bit-%d.bmp" % (bits, side))
-                write_bmp(path, bits, side)
-                run(exe, "quarn", path, env)  # the file into the page cache, Wine warmed up
+            for bits, width, height, power_of_two in files:
+                path = os.path.join(scratch, "%d-bit-%dx%d.bmp" % (bits, width, height))
+                write_bmp(path, bits, width, height)
+                file_env = dict(env, **POWER_OF_TWO) if power_of_two else env
+                run(exe, "quarn", path, file_env)  # the file into the page cache, Wine warmed up
                 for round_number in range(args.rounds):
                     for way in WAYS if round_number % 2 == 0 else WAYS[::-1]:
-                        figures = run(exe, way, path, env)
-                        print("  %2d-bit %4d  %-5s  %s" % (bits, side, way, describe(figures)),
-                              flush=True)
+                        figures = run(exe, way, path, file_env)
+                        print("  %s  %-5s  %s" % (name(bits, width, height, power_of_two), way,
+                                                  describe(figures)), flush=True)
                         if figures is None:
                             failed = True
                         else:
-                            results.setdefault((bits, side, way), []).append(figures)
+                            results.setdefault((bits, width, height, way), []).append(figures)
                 os.remove(path)
         finally:
             wine.wait_for_wine_server(env)
@@ -92,19 +103,24 @@ def main():
         return 1
 
     print()
-    print("%-14s %10s %10s %7s   %12s %12s %7s" % ("file", "quarn ms", "stb ms", "ratio",
+    print("%-24s %10s %10s %7s   %12s %12s %7s" % ("file", "quarn ms", "stb ms", "ratio",
                                                      "quarn MiB", "stb MiB", "ratio"))
-    for bits, side in FILES:
-        ours = results[(bits, side, "quarn")]
-        theirs = results[(bits, side, "stb")]
+    for bits, width, height, power_of_two in files:
+        ours = results[(bits, width, height, "quarn")]
+        theirs = results[(bits, width, height, "stb")]
         time_ours = statistics.median(t for t, _ in ours) * 1000
         time_theirs = statistics.median(t for t, _ in theirs) * 1000
         memory_ours = statistics.median(m for _, m in ours) / 2**20
         memory_theirs = statistics.median(m for _, m in theirs) / 2**20
-        print("%2d-bit %4dx%-4d %10.1f %10.1f %7.3f   %12.1f %12.1f %7.3f" % (
-            bits, side, side, time_ours, time_theirs, time_ours / time_theirs,
-            memory_ours, memory_theirs, memory_ours / memory_theirs))
+        print("%-24s %10.2f %10.2f %7.3f   %12.2f %12.2f %7.3f" % (
+            name(bits, width, height, power_of_two), time_ours, time_theirs,
+            time_ours / time_theirs, memory_ours, memory_theirs, memory_ours / memory_theirs))
     return 0
+
+
+def name(bits, width, height, power_of_two):
+    """"24-bit 3000x2000 pow2": the file, and the adapter when it needs powers of two."""
+    return "%2d-bit %dx%d%s" % (bits, width, height, " pow2" if power_of_two else "")
 
 
 def describe(figures):

@@ -21,8 +21,26 @@
 static_assert(qD3DTextureManager::InvalidHandle ==
               quarn::HandleTable<IDirect3DTexture8*>::InvalidHandle);
 
+namespace {
+
+// What a load needs to know of the device beside the file: the limits of its textures and
+// the best format that it holds them in. Both depend only on the adapter, the device type
+// and the display format, so they are asked at the first load on such a device and kept
+// for the loads after it, which then make two cheap queries of the device instead of a
+// format check per candidate format.
+struct DeviceTextures {
+    UINT adapter = 0;
+    D3DDEVTYPE deviceType = D3DDEVTYPE_HAL;
+    D3DFORMAT displayFormat = D3DFMT_UNKNOWN;
+    quarn::TextureCaps caps;
+    quarn::Format format = quarn::Format::Unknown;
+};
+
+} // namespace
+
 struct qD3DTextureManager::State {
     quarn::HandleTable<IDirect3DTexture8*> textures;
+    DeviceTextures device; // its format is Unknown until a load has asked
 };
 
 namespace {
@@ -74,16 +92,25 @@ quarn::TextureCaps TextureCapsOf(const D3DCAPS8& caps) {
     return textureCaps;
 }
 
-// The best texture format that the device supports in its current display mode, or
-// Unknown with the failure.
-quarn::Format DeviceTextureFormat(LoadFailure& failure) {
+// The texture limits and the best texture format of the current device in its display
+// mode, as `known` holds them or, for another adapter, device type or display format, as
+// the device answers, kept in `known`; false with the failure.
+bool LearnDeviceTextures(DeviceTextures& known, LoadFailure& failure) {
     D3DDEVICE_CREATION_PARAMETERS creation{};
     D3DDISPLAYMODE mode{};
-    IDirect3D8* pD3D = nullptr;
     if (!Succeeded(pDev->GetCreationParameters(&creation), "GetCreationParameters", failure) ||
-        !Succeeded(pDev->GetDisplayMode(&mode), "GetDisplayMode", failure) ||
+        !Succeeded(pDev->GetDisplayMode(&mode), "GetDisplayMode", failure)) {
+        return false;
+    }
+    if (known.format != quarn::Format::Unknown && known.adapter == creation.AdapterOrdinal &&
+        known.deviceType == creation.DeviceType && known.displayFormat == mode.Format) {
+        return true;
+    }
+    D3DCAPS8 caps{};
+    IDirect3D8* pD3D = nullptr;
+    if (!Succeeded(pDev->GetDeviceCaps(&caps), "GetDeviceCaps", failure) ||
         !Succeeded(pDev->GetDirect3D(&pD3D), "GetDirect3D", failure)) {
-        return quarn::Format::Unknown;
+        return false;
     }
     const quarn::Format format = quarn::ChooseTextureFormat([&](quarn::Format candidate) {
         return SUCCEEDED(pD3D->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType,
@@ -93,8 +120,11 @@ quarn::Format DeviceTextureFormat(LoadFailure& failure) {
     pD3D->Release();
     if (format == quarn::Format::Unknown) {
         failure.reason = "the device supports none of the engine's texture formats";
+        return false;
     }
-    return format;
+    known = {creation.AdapterOrdinal, creation.DeviceType, mode.Format, TextureCapsOf(caps),
+             format};
+    return true;
 }
 
 // Rows of pixels converted into the locked top level of a texture, each at its pitch. An
@@ -156,8 +186,9 @@ bool FillTexture(IDirect3DTexture8* pTexture, quarn::BmpReader& reader, quarn::S
 }
 
 // The file's image in a new managed texture of the current device, or null with the
-// failure.
-IDirect3DTexture8* TextureFromFile(const char* fileName, LoadFailure& failure) {
+// failure. What the device's textures are is taken from `known`, or learnt into it.
+IDirect3DTexture8* TextureFromFile(const char* fileName, DeviceTextures& known,
+                                   LoadFailure& failure) {
     if (pDev == nullptr) {
         failure.reason = "no device to load it into";
         return nullptr;
@@ -171,17 +202,12 @@ IDirect3DTexture8* TextureFromFile(const char* fileName, LoadFailure& failure) {
         }
         return nullptr;
     }
-
-    D3DCAPS8 caps{};
-    if (!Succeeded(pDev->GetDeviceCaps(&caps), "GetDeviceCaps", failure)) {
+    if (!LearnDeviceTextures(known, failure)) {
         return nullptr;
     }
     const quarn::Size size =
-        quarn::FitTextureSize({reader.Width(), reader.Height()}, TextureCapsOf(caps));
-    const quarn::Format format = DeviceTextureFormat(failure);
-    if (format == quarn::Format::Unknown) {
-        return nullptr;
-    }
+        quarn::FitTextureSize({reader.Width(), reader.Height()}, known.caps);
+    const quarn::Format format = known.format;
 
     IDirect3DTexture8* pTexture = nullptr;
     if (!Succeeded(pDev->CreateTexture(size.width, size.height, 1, 0,
@@ -211,7 +237,7 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
         return InvalidHandle;
     }
     LoadFailure failure;
-    IDirect3DTexture8* pTexture = TextureFromFile(fileName, failure);
+    IDirect3DTexture8* pTexture = TextureFromFile(fileName, m_pState->device, failure);
     uint16_t handle = InvalidHandle;
     if (pTexture != nullptr) {
         handle = m_pState->textures.Add(pTexture);

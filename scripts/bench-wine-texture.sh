@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures under Wine one texture load through quarn.dll's LoadFromFile beside stb_image
 # and a plain upload into one managed texture: the time and the growth of the process's
-# peak working set, for 24- and 8-bit files of 1024 x 1024 and 4096 x 4096 pixels (see
-# bench/wine_texture_load.py). Not part of the tests; it takes about 4 minutes.
-# Usage: scripts/bench-wine-texture.sh [x86] [--rounds N]
+# peak working set, for 24- and 8-bit files from 64 x 64 to 4096 x 4096 pixels, and of two
+# sizes that an adapter needing power-of-two textures resamples (see
+# bench/wine_texture_load.py). Not part of the tests; it takes about 10 minutes.
+# Usage: scripts/bench-wine-texture.sh [x86] [--rounds N] [--only TEXT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

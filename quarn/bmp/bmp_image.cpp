@@ -2,6 +2,8 @@
 // fuzzer and its benchmarks; the engine itself decodes into textures.
 #include "quarn/bmp/bmp_reader.h"
 
+#include <utility>
+
 namespace quarn {
 namespace {
 
@@ -35,7 +37,7 @@ bool DecodeBmp(ByteSource& source, Image& image, std::string& reason) {
     Image decoded;
     decoded.width = reader.Width();
     decoded.height = reader.Height();
-    decoded.pixels.resize(size_t{decoded.width} * decoded.height);
+    decoded.pixels = Pixels::Unset(size_t{decoded.width} * decoded.height);
     ImageRows rows(decoded);
     if (!reader.ReadRows(rows, reason)) {
         return false;

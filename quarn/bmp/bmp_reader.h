@@ -5,32 +5,15 @@
 #pragma once
 
 #include "quarn/bmp/bmp_format.h"
+#include "quarn/bmp/pixels.h"
 #include "quarn/core/byte_source.h"
 #include "quarn/core/row_sink.h"
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace quarn {
-
-// Allocates an image's pixels without first setting them: the reader writes every pixel
-// before anything reads them, so zeros would only be written over.
-template <typename T> struct UnsetAllocator : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = UnsetAllocator<U>;
-    };
-    UnsetAllocator() = default;
-    template <typename U> UnsetAllocator(const UnsetAllocator<U>&) {}
-    template <typename U> void construct(U* at) { ::new (static_cast<void*>(at)) U; }
-    template <typename U, typename... Args> void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-using Pixels = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
 // A decoded image: `pixels` holds width x height values, rows top to bottom, each pixel
 // 0xAARRGGBB.

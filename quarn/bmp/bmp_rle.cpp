@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace quarn::bmp {
 namespace {
@@ -16,7 +17,13 @@ constexpr uint8_t Delta = 2;
 // The longest step of a stream: an absolute run of 255 indices of 8 bits, padded.
 constexpr size_t LongestStep = 2 + 255 + 1;
 static_assert(LongestStep <= ByteSource::LongestPiece);
-constexpr uint32_t Clear = 0x00000000;
+
+// Clear pixels are transparent black, 0x00000000: all zero bits, so they are cleared in
+// bulk, one memset, where a fill of 32-bit values stays a loop of its own in a build
+// instrumented for coverage, such as the fuzzer's.
+void ClearPixels(uint32_t* first, uint32_t* last) {
+    std::memset(first, 0, size_t(last - first) * sizeof *first);
+}
 
 // Where the next pixel goes: `x` from the left, `y` in stored rows from the bottom. The
 // pen only moves right within a row and up from row to row, so each pixel is written
@@ -33,7 +40,7 @@ public:
     uint32_t* Take(uint32_t count, uint32_t& fitting, uint32_t& room) {
         uint32_t* const row = Row();
         if (written_ < x_) {
-            std::fill(row + written_, row + x_, Clear);
+            ClearPixels(row + written_, row + x_);
         }
         room = format_.width - x_;
         fitting = std::min(count, room);
@@ -70,7 +77,7 @@ private:
     void Leave(uint32_t up) {
         for (uint32_t i = 0; i < up && !PastTop(); ++i, ++y_) {
             uint32_t* const row = Row();
-            std::fill(row + written_, row + format_.width, Clear);
+            ClearPixels(row + written_, row + format_.width);
             sink_.EndRow(format_.height - 1 - y_);
             row_ = nullptr;
         }

@@ -1,67 +1,90 @@
 // Separable resampling over a window of rows: box filter down, linear filter up, per
 // channel in floats. A target pixel's sums run over its taps in ascending order, whatever
 // the order the rows come in, so that both row orders give the same bits.
+//
+// The four channels of a pixel are the four lanes of one SSE2 register, which every build
+// has (x86-64, and the 32-bit build's Pentium 4 baseline): each lane is rounded as a scalar
+// float is, so the lanes give the bits that a channel-by-channel loop would.
 #include "quarn/core/resample.h"
 
 #include <algorithm>
-#include <cmath>
+#include <emmintrin.h>
 
 namespace quarn {
 namespace {
 
-using Texel = std::array<float, 4>;
-
-Texel Unpack(uint32_t argb) {
-    return {float(argb >> 24), float((argb >> 16) & 0xFF), float((argb >> 8) & 0xFF),
-            float(argb & 0xFF)};
+// The pixel's four bytes, in memory order, as four floats.
+__m128 Unpack(__m128i pixel) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(pixel, zero), zero));
 }
 
-uint32_t Pack(const Texel& texel) {
-    uint32_t argb = 0;
-    for (float channel : texel) {
-        argb =
-            (argb << 8) | static_cast<uint32_t>(std::lround(std::clamp(channel, 0.0f, 255.0f)));
-    }
-    return argb;
+// Each lane rounded half away from zero, as std::lround rounds: its integer part, plus one
+// when what is left is a half or more, both steps exact for floats of this range. A sum
+// cannot leave 0..255 by more than the rounding of its weights, and the saturating packs
+// that make bytes of the lanes clamp it to 0..255 as the channel-by-channel loop did.
+__m128i Rounded(__m128 channels) {
+    const __m128i whole = _mm_cvttps_epi32(channels);
+    const __m128 rest = _mm_sub_ps(channels, _mm_cvtepi32_ps(whole));
+    const __m128 roundsUp = _mm_cmpge_ps(rest, _mm_set1_ps(0.5f));
+    return _mm_sub_epi32(whole, _mm_castps_si128(roundsUp)); // a true lane is -1
 }
 
-void Accumulate(Texel& sum, const Texel& value, float weight) {
-    for (size_t c = 0; c < sum.size(); ++c) {
-        sum[c] += value[c] * weight;
+// The sum of the taps' values weighed, in the taps' order: the first product alone, since
+// 0 + x is x, then each further one added. `value(k)` is the four floats of tap k.
+template <typename TapValue>
+__m128 WeightedSum(const float* weights, uint32_t taps, TapValue value) {
+    __m128 sum = _mm_mul_ps(value(0), _mm_set1_ps(weights[0]));
+    for (uint32_t k = 1; k < taps; ++k) {
+        sum = _mm_add_ps(sum, _mm_mul_ps(value(k), _mm_set1_ps(weights[k])));
     }
+    return sum;
 }
 
 } // namespace
 
 Resampler::AxisTaps Resampler::Taps(uint32_t from, uint32_t to) {
-    AxisTaps taps(to);
+    AxisTaps taps;
+    taps.first.reserve(to);
+    taps.count.reserve(to);
     const double scale = static_cast<double>(from) / to;
     for (uint32_t i = 0; i < to; ++i) {
+        taps.first.push_back(static_cast<uint32_t>(taps.index.size()));
         if (scale >= 1.0) {
             const double begin = i * scale;
             const double end = begin + scale;
             for (auto s = static_cast<uint32_t>(begin); s < from && s < end; ++s) {
                 const double cover = std::min(end, s + 1.0) - std::max(begin, double(s));
-                taps[i].push_back({s, static_cast<float>(cover / scale)});
+                taps.index.push_back(s);
+                taps.weight.push_back(static_cast<float>(cover / scale));
             }
         } else {
             const double centre = std::max(0.0, (i + 0.5) * scale - 0.5);
             const auto left = static_cast<uint32_t>(centre);
             const auto right = std::min(left + 1, from - 1);
             const auto t = static_cast<float>(centre - left);
-            taps[i] = {{left, 1.0f - t}, {right, t}};
+            taps.index.insert(taps.index.end(), {left, right});
+            taps.weight.insert(taps.weight.end(), {1.0f - t, t});
         }
+        taps.count.push_back(static_cast<uint32_t>(taps.index.size()) - taps.first.back());
     }
     return taps;
 }
 
 Resampler::Resampler(Size from, Size to, RowSink& target)
     : m_from(from), m_to(to), m_target(target), m_columns(Taps(from.width, to.width)),
-      m_rows(Taps(from.height, to.height)), m_sourceRow(from.width), m_targetsLeft(to.height) {
-    for (const std::vector<Tap>& taps : m_rows) {
-        m_windowRows = std::max(m_windowRows, taps.back().index - taps.front().index + 1);
+      m_rows(Taps(from.height, to.height)), m_sourceRow(from.width),
+      m_unpackedRow(size_t{from.width} * 4), m_targetsLeft(to.height) {
+    uint32_t mostTaps = 1;
+    for (uint32_t i = 0; i < to.height; ++i) {
+        const uint32_t first = m_rows.first[i];
+        const uint32_t count = m_rows.count[i];
+        m_windowRows =
+            std::max(m_windowRows, m_rows.index[first + count - 1] - m_rows.index[first] + 1);
+        mostTaps = std::max(mostTaps, count);
     }
-    m_window.resize(size_t{m_windowRows} * to.width);
+    m_window.resize(size_t{m_windowRows} * to.width * 4);
+    m_tapRows.resize(mostTaps);
 }
 
 uint32_t* Resampler::BeginRow(uint32_t) {
@@ -74,19 +97,26 @@ void Resampler::EndRow(uint32_t y) {
         m_upwards = m_from.height > 1 && y == m_from.height - 1;
         m_nextTarget = m_upwards ? m_to.height - 1 : 0;
     }
-    Texel* const wide = WindowRow(y);
+    // Each source pixel weighs in one or more target pixels: unpacked once.
+    float* const unpacked = m_unpackedRow.data();
+    for (uint32_t x = 0; x < m_from.width; ++x) {
+        _mm_storeu_ps(unpacked + size_t{x} * 4,
+                      Unpack(_mm_cvtsi32_si128(static_cast<int>(m_sourceRow[x]))));
+    }
+    float* const wide = WindowRow(y);
     for (uint32_t x = 0; x < m_to.width; ++x) {
-        Texel sum{};
-        for (const Tap& tap : m_columns[x]) {
-            Accumulate(sum, Unpack(m_sourceRow[tap.index]), tap.weight);
-        }
-        wide[x] = sum;
+        const uint32_t* const index = m_columns.index.data() + m_columns.first[x];
+        const __m128 sum = WeightedSum(
+            m_columns.weight.data() + m_columns.first[x], m_columns.count[x],
+            [&](uint32_t k) { return _mm_loadu_ps(unpacked + size_t{index[k]} * 4); });
+        _mm_storeu_ps(wide + size_t{x} * 4, sum);
     }
     // A target row is complete with the last of its source rows to come: its lowest
     // when they come upwards, else its highest.
     while (m_targetsLeft > 0) {
-        const std::vector<Tap>& taps = m_rows[m_nextTarget];
-        if (m_upwards ? taps.front().index < y : taps.back().index > y) {
+        const uint32_t first = m_rows.first[m_nextTarget];
+        const uint32_t last = m_rows.index[first + m_rows.count[m_nextTarget] - 1];
+        if (m_upwards ? m_rows.index[first] < y : last > y) {
             break;
         }
         WriteTargetRow(m_nextTarget);
@@ -100,13 +130,28 @@ void Resampler::EndRow(uint32_t y) {
 }
 
 void Resampler::WriteTargetRow(uint32_t y) {
+    const uint32_t first = m_rows.first[y];
+    const uint32_t taps = m_rows.count[y];
+    const float* const weights = m_rows.weight.data() + first;
+    for (uint32_t k = 0; k < taps; ++k) {
+        m_tapRows[k] = WindowRow(m_rows.index[first + k]);
+    }
+    const float* const* const rows = m_tapRows.data();
+    // The four channels of target pixel x, rounded into four lanes of 32 bits.
+    const auto pixel = [&](uint32_t x) {
+        return Rounded(WeightedSum(
+            weights, taps, [&](uint32_t k) { return _mm_loadu_ps(rows[k] + size_t{x} * 4); }));
+    };
     uint32_t* const out = m_target.BeginRow(y);
-    for (uint32_t x = 0; x < m_to.width; ++x) {
-        Texel sum{};
-        for (const Tap& tap : m_rows[y]) {
-            Accumulate(sum, WindowRow(tap.index)[x], tap.weight);
-        }
-        out[x] = Pack(sum);
+    uint32_t x = 0;
+    for (; x + 4 <= m_to.width; x += 4) {
+        const __m128i low = _mm_packs_epi32(pixel(x), pixel(x + 1));
+        const __m128i high = _mm_packs_epi32(pixel(x + 2), pixel(x + 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+    for (; x < m_to.width; ++x) {
+        const __m128i lanes = _mm_packs_epi32(pixel(x), pixel(x));
+        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
     }
     m_target.EndRow(y);
 }

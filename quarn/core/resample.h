@@ -4,7 +4,6 @@
 #include "quarn/core/device_choice.h"
 #include "quarn/core/row_sink.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,20 +24,20 @@ public:
     void MakeOpaque() override;
 
 private:
-    using Texel = std::array<float, 4>; // A, R, G, B
-
-    struct Tap {
-        uint32_t index;
-        float weight;
+    // The source pixels, ascending, and their weights that make each target pixel along
+    // one axis: target i sums the `count[i]` taps from `first[i]` on.
+    struct AxisTaps {
+        std::vector<uint32_t> first;
+        std::vector<uint32_t> count;
+        std::vector<uint32_t> index;
+        std::vector<float> weight;
     };
-    // For every target index along one axis, the source indices, ascending, and weights
-    // that make it.
-    using AxisTaps = std::vector<std::vector<Tap>>;
     static AxisTaps Taps(uint32_t from, uint32_t to);
 
     void WriteTargetRow(uint32_t y);
-    Texel* WindowRow(uint32_t sourceRow) {
-        return m_window.data() + size_t{sourceRow % m_windowRows} * m_to.width;
+    // A row of the window: four floats a pixel, in the byte order of the pixels.
+    float* WindowRow(uint32_t sourceRow) {
+        return m_window.data() + size_t{sourceRow % m_windowRows} * m_to.width * 4;
     }
 
     Size m_from;
@@ -47,14 +46,16 @@ private:
     AxisTaps m_columns;
     AxisTaps m_rows;
     std::vector<uint32_t> m_sourceRow;
+    std::vector<float> m_unpackedRow; // the source row, four floats a pixel
     // The last source rows to arrive, scaled along their width, each in the slot of its
     // index modulo the rows that a target row spans at most.
     uint32_t m_windowRows = 1;
-    std::vector<Texel> m_window;
-    bool m_upwards = false;     // the rows come bottom first
-    bool m_started = false;     // a row has come, so the order is known
-    uint32_t m_nextTarget = 0;  // the next target row to write
-    uint32_t m_targetsLeft = 0; // target rows not yet written
+    std::vector<float> m_window;
+    std::vector<const float*> m_tapRows; // the window rows of the target row being written
+    bool m_upwards = false;              // the rows come bottom first
+    bool m_started = false;              // a row has come, so the order is known
+    uint32_t m_nextTarget = 0;           // the next target row to write
+    uint32_t m_targetsLeft = 0;          // target rows not yet written
 };
 
 } // namespace quarn

@@ -75,6 +75,23 @@ const SweepCase Cases[] = {
      0x2DC21CBE72F0BA78},
     {"rle4_x1r5g5b5_grown", Layout::Rle4, 900, 500, Runs, X1R5G5B5, Pow2, 0, 0,
      0xCF1690E091A59572},
+    // Resampled into every bit of A8R8G8B8: near 1:1 up, narrower and taller, wider, 4:1 down.
+    {"bgr24_a8r8g8b8_grown_near_one", Layout::Bgr24, 250, 250, Runs, A8R8G8B8, Pow2, 0, 0,
+     0xE9C422212569E91D},
+    {"bgr24_a8r8g8b8_grown_across_shrunk_down", Layout::Bgr24, 750, 500, Runs, A8R8G8B8, Pow2,
+     512, 0, 0x5A8F56870FE94B20},
+    {"bgr24_a8r8g8b8_grown_wide", Layout::Bgr24, 750, 500, Runs, A8R8G8B8, Pow2, 0, 0,
+     0x4502D72796B5ACBB},
+    {"bgr24_a8r8g8b8_shrunk_quarter", Layout::Bgr24, 1024, 1024, Runs, A8R8G8B8, 0, 256, 0,
+     0xEEC744A2312F71C0},
+    {"palette8_a8r8g8b8_grown_near_one", Layout::Palette8, 250, 250, Runs, A8R8G8B8, Pow2, 0, 0,
+     0x6F579858F3B10B4A},
+    {"palette8_a8r8g8b8_grown_across_shrunk_down", Layout::Palette8, 750, 500, Runs, A8R8G8B8,
+     Pow2, 512, 0, 0x571B635F5A4F3A9F},
+    {"palette8_a8r8g8b8_grown_wide", Layout::Palette8, 750, 500, Runs, A8R8G8B8, Pow2, 0, 0,
+     0xC0DFFD8476ACABD0},
+    {"palette8_a8r8g8b8_shrunk_quarter", Layout::Palette8, 1024, 1024, Runs, A8R8G8B8, 0, 256,
+     0, 0x4ACCEF3BC8D95152},
 };
 
 class TextureSweep : public EngineTest, public testing::WithParamInterface<SweepCase> {

@@ -290,6 +290,38 @@ TEST_F(EngineTest, TheLargestImageIsNotRefusedForItsFileSize) {
     EXPECT_THAT(LogLines(), IsEmpty());
 }
 
+// The limits and the format of the device's textures are asked at the first load: a later
+// load on the same device asks only the two queries that tell it is the same, and a device
+// in another display format is asked again.
+TEST_F(EngineTest, TheDevicesTexturesAreAskedOnceForEachDisplayFormat) {
+    const std::string path = files.Write("picture.bmp", bmptest::PictureFile(3, Picture));
+    // The device's calls that a load makes before CreateTexture.
+    const auto asked = [&] {
+        const size_t first = layer::Events().size();
+        EXPECT_NE(textures.LoadFromFile(path.c_str()), Invalid);
+        std::vector<std::string> calls;
+        for (size_t i = first; i < layer::Events().size(); ++i) {
+            const std::string& line = layer::Events()[i];
+            if (line.rfind("CreateTexture(", 0) == 0) {
+                break;
+            }
+            calls.push_back(line.substr(0, line.find('(')));
+        }
+        return calls;
+    };
+    ASSERT_TRUE(InitDevice(window)); // full screen, R5G6B5
+    const std::vector<std::string> firstLoad = asked();
+    EXPECT_THAT(firstLoad, testing::Contains("CheckDeviceFormat"));
+    EXPECT_THAT(firstLoad, testing::Contains("GetDeviceCaps"));
+    EXPECT_THAT(asked(), ElementsAre("GetCreationParameters", "GetDisplayMode"));
+
+    textures.ReleaseTextureHandles();
+    manager.Shutdown();
+    ASSERT_TRUE(manager.Init(window, nullptr, 800, 600, 16, 16, 0, true, false, nullptr));
+    EXPECT_EQ(asked(), firstLoad); // windowed, in the desktop's X8R8G8B8
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
 struct FailingTextureCall {
     const char* name;
     D3dCall call;

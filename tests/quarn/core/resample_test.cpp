@@ -1,5 +1,6 @@
 // Resampling an image to the size of its texture as its rows arrive, in either order.
 #include "quarn/core/resample.h"
+#include "tests/support/sample_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,6 +109,43 @@ TEST(Resampler, WritesEachTargetRowAsSoonAsItsSourceRowsHaveCome) {
                 ElementsAre("s0", "s1", "t0", "t1", "t2", "t3"));
     EXPECT_THAT(Resample(pixels, {1, 3}, {1, 6}, true).events,
                 ElementsAre("s2", "t5", "s1", "t4", "t3", "s0", "t2", "t1", "t0"));
+}
+
+// Scales of the shapes that textures meet, up, down, near 1:1 and one axis against the
+// other, and the narrowest images, whose taps hold at the edges. Each output is the one
+// the resampler has always made: a fingerprint of every pixel, recorded from it before
+// its arithmetic was laid out for speed, with the same sums in the same order.
+struct ScaleCase {
+    Size from;
+    Size to;
+    uint64_t fingerprint;
+};
+
+constexpr ScaleCase Scales[] = {
+    {{250, 250}, {256, 256}, 0xD7BCA08C62C57D55},
+    {{750, 500}, {512, 512}, 0x5E0B300D43B17E66},
+    {{750, 500}, {1024, 512}, 0xD22F8519EBC41C49},
+    {{1024, 1024}, {256, 256}, 0x949EB9196474E596},
+    {{301, 400}, {512, 512}, 0xB409465C9C424785},
+    {{700, 500}, {256, 256}, 0x7106124FDABC722A},
+    {{640, 480}, {128, 512}, 0xE9374876FF05BC92},
+    {{3, 5}, {8, 2}, 0x6E9A3A57ED195934},
+    {{1, 7}, {4, 4}, 0x71D4A877F45AF335},
+    {{9, 1}, {2, 2}, 0xF2E3C41647AB555D},
+    {{1, 1}, {2, 2}, 0x2B270B573116F8B5},
+    {{5, 3}, {1, 1}, 0xFB7465FDC10056D1},
+};
+
+TEST(Resampler, EveryPixelOfEachScaleIsAsRecorded) {
+    for (const ScaleCase& c : Scales) {
+        const std::vector<uint32_t> pixels =
+            bmptest::SampleValues(size_t{c.from.width} * c.from.height, c.from.width, 32, 23);
+        const std::vector<uint32_t> scaled = Resample(pixels, c.from, c.to);
+        EXPECT_EQ(bmptest::Fingerprint(c.to.width, c.to.height, scaled), c.fingerprint)
+            << std::hex << "0x" << bmptest::Fingerprint(c.to.width, c.to.height, scaled)
+            << std::dec << " from " << c.from.width << "x" << c.from.height << " to "
+            << c.to.width << "x" << c.to.height;
+    }
 }
 
 TEST(Resampler, PassesOpaquenessOn) {
