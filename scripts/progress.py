@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Shows how a stage of scripts/test.sh gets on while it runs, from the stage's output,
-and keeps that output whole in the stage's log.
+"""Shows how a stage of scripts/test.sh (or run.sh's build) gets on while it runs, from the
+stage's output, and keeps that output whole in the stage's log.
 
     COMMAND 2>&1 | progress.py STAGE LOG [--append]
 
-It recognises CMake's build percentages ("[ 45%] Building ..."), CTest's line per
-finished test (" 12/120 Test #7: name ....   Passed") and what a script says it does
-("fuzz-bmp.sh: running bmp_fuzzer for 60 s (output in ...)"). On a terminal one status line is
+It recognises CMake's configuring ("-- ..."), its build percentages ("[ 45%] Building
+..."), CTest's line per finished test (" 12/120 Test #7: name ....   Passed") and what a
+script says it does ("fuzz-bmp.sh: running bmp_fuzzer for 60 s (output in ...)"). On a terminal one status line is
 rewritten in place: the stage, the build's percentage or the tests done and failed, and
 the seconds so far. Elsewhere, as in CI's log, where a line rewritten in place would read
 as a heap of carriage returns, the status is a plain line every INTERVAL seconds. Either
@@ -21,6 +21,7 @@ import sys
 import time
 
 INTERVAL = 10
+CONFIGURING = re.compile(r"^-- ")
 BUILT = re.compile(r"^\[\s*(\d+)%\]")
 # The result stands last, before the time: a parameterised test's line names its parameter,
 # which may read "...Failed", in between.
@@ -61,6 +62,8 @@ class Progress:
         said = SAID.match(text.rstrip("\n"))
         if built:
             self.doing = "building, %s%%" % built.group(1)
+        elif CONFIGURING.match(text):
+            self.doing = "configuring"
         elif tested:
             done, total, name, result = tested.groups()
             if result.strip() != "Passed":
