@@ -64,7 +64,7 @@ class DemoCase(unittest.TestCase):
     frame, take and judge screenshots, quit it. Holds no tests itself."""
 
     maxDiff = None
-    uses_wine_prefix = True  # in a Wine prefix of its own, on the processors a demo keeps busy
+    uses_wine_prefix = True  # in a Wine prefix of its own
 
     def setUp(self):
         self.exe = os.environ["LUMWICK_EXE"]
