@@ -75,6 +75,20 @@ copy_prefix() {
     mv "$1.new" "$1"
 }
 
+# update_for_wine: the build tree's prefix brought up to date with the installed Wine, and
+# its copies dropped, when its record of Wine's wine.inf is not the installed one's (as
+# after an upgrade of Wine): else the first program in each copy would update it, writing
+# through the copy's links into the files of the prefix and of every other copy at once.
+update_for_wine() {
+    local inf=/usr/share/wine/wine.inf recorded
+    recorded=$(tr -d '\r\n' <"$base/.update-timestamp" 2>/dev/null || true) # Wine ends it in CR LF
+    [ -f "$inf" ] && [ "$recorded" != disable ] && [ "$recorded" != "$(stat -c %Y "$inf")" ] || return 0
+    say "updating the Wine prefix $base for the installed Wine"
+    WINEPREFIX=$base WINEDEBUG=-all "$wine64" wineboot -u >/dev/null 2>&1 || true
+    WINEPREFIX=$base /usr/lib/wine/wineserver -w
+    rm -rf "$copies"
+}
+
 # One process checks and makes the prefix, and its copies; the others wait for it instead
 # of racing.
 mkdir -p "$(dirname "$base")"
@@ -82,6 +96,7 @@ exec 9>"$base.lock"
 flock 9
 if [ "$(dirname "$WINEPREFIX")" = "$copies" ]; then
     make_prefix "$base"
+    update_for_wine
     copy_prefix "$WINEPREFIX"
 else
     make_prefix "$WINEPREFIX"
