@@ -1,8 +1,8 @@
 # The CTest entries of a contract of the Linux layer (tests/linuxlayer/*/contract):
 # lumwick_add_contract_tests(NAME PROBE VARIANT...) runs the folder's contract.py once per
 # variant of the recorded answers: over the model on the host (NAME.model_VARIANT), under
-# Wine in a Windows build (NAME.wine_VARIANT), one Wine session at a time in the build
-# tree's prefix. Included after PythonTests.cmake, whose Python and harness it uses.
+# Wine in a Windows build (NAME.wine_VARIANT), each in a copy of the build tree's prefix
+# that CTest hands it (cmake/WinePrefixes.cmake). Included after PythonTests.cmake, whose Python and harness it uses.
 
 function(lumwick_add_contract_tests name probe)
   set(contract ${CMAKE_CURRENT_SOURCE_DIR}/contract.py)
@@ -12,7 +12,7 @@ function(lumwick_add_contract_tests name probe)
                COMMAND ${LUMWICK_PYTHON} ${contract} wine $<TARGET_FILE:${probe}> ${variant})
       set_tests_properties(${name}.wine_${variant} PROPERTIES
         ENVIRONMENT ${LUMWICK_HARNESS_ENVIRONMENT}
-        RESOURCE_LOCK lumwick_wine_prefix
+        RESOURCE_GROUPS wine_prefix:1
         TIMEOUT 180)
     else()
       add_test(NAME ${name}.model_${variant}

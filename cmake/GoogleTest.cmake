@@ -27,10 +27,10 @@ function(lumwick_add_gtest name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main lumwick_options)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
-    # One Wine session at a time in the build tree's prefix: a program without a display
-    # starts the session's desktop without one, and a demo run that joined that session
+    # In a Wine prefix of its own (cmake/WinePrefixes.cmake): a program without a display
+    # starts its session's desktop without one, and a demo run that joined that session
     # could not create its window (tests/e2e).
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK lumwick_wine_prefix)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wine_prefix:1)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
   endif()

@@ -1,6 +1,6 @@
 # Run by CTest as it reads a folder's tests (see PythonTests.cmake): adds one test per case
-# that python_tests.py lists there. The cases that run programs in the build tree's one Wine
-# prefix hold its lock, which the unit tests under Wine share.
+# that python_tests.py lists there. The cases that run programs under Wine each ask for a
+# Wine prefix of their own (cmake/WinePrefixes.cmake), as the unit tests under Wine do.
 # Should the listing fail (a test file that does not load, two cases of one name), a test
 # that repeats it fails in its place, showing why, so that no case is lost unseen.
 execute_process(COMMAND "${LUMWICK_PYTHON}" "${LUMWICK_PYTHON_TESTS}" "${LUMWICK_TESTS_FOLDER}" --list
@@ -20,6 +20,6 @@ foreach(line IN LISTS lines)
   add_test(${name} "${LUMWICK_PYTHON}" "${LUMWICK_PYTHON_TESTS}" "${LUMWICK_TESTS_FOLDER}" ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${LUMWICK_TESTS_ENVIRONMENT}" TIMEOUT 120)
   if(CMAKE_MATCH_2 STREQUAL "wine")
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK lumwick_wine_prefix)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wine_prefix:1)
   endif()
 endforeach()

@@ -1,19 +1,20 @@
-# The download for Windows users: one ZIP per architecture, lumwick-windows-x86.zip or
-# lumwick-windows-x64.zip, holding in one folder the program, the engine, the texture and
-# a short read-me, and nothing else. Made by the target `zip` in the build folder
-# (scripts/package.sh x86|x64), which builds those files alone: CPack packs what is built
-# and, with the dependency on `all` switched off, builds nothing else, tests and
-# googletest included.
+# The download for Windows users: one ZIP per architecture and version,
+# lumwick-VERSION-windows-x86.zip or lumwick-VERSION-windows-x64.zip, holding in one
+# folder the program, the engine, the texture and a short read-me, and nothing else. Made
+# by the target `zip` in the build folder (scripts/package.sh x86|x64), which builds those
+# files alone: CPack packs what is built and, with the dependency on `all` switched off,
+# builds nothing else, tests and googletest included.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(LUMWICK_PACKAGE_NAME lumwick-windows-x64)
+  set(LUMWICK_PACKAGE_NAME lumwick-${PROJECT_VERSION}-windows-x64)
 else()
-  set(LUMWICK_PACKAGE_NAME lumwick-windows-x86)
+  set(LUMWICK_PACKAGE_NAME lumwick-${PROJECT_VERSION}-windows-x86)
 endif()
 
 install(TARGETS lumwick quarn RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/texture.bmp DESTINATION .)
-# With Windows line ends, which Notepad before Windows 10 needs.
+# With the version filled in, and Windows line ends, which Notepad before Windows 10 needs.
 file(READ ${PROJECT_SOURCE_DIR}/docs/windows-readme.txt readme)
+string(CONFIGURE "${readme}" readme @ONLY)
 string(REPLACE "\n" "\r\n" readme "${readme}")
 file(WRITE ${PROJECT_BINARY_DIR}/README.txt "${readme}")
 install(FILES ${PROJECT_BINARY_DIR}/README.txt DESTINATION .)

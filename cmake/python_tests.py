@@ -8,9 +8,9 @@ line in CMake, and runs each by its name:
     python_tests.py FOLDER --list        # one line per case: NAME wine|local
     LUMWICK_EXE=.../lumwick.exe LUMWICK_E2E_DIR=.../work python_tests.py tests/e2e e2e.shutdown.escape_burst
 
-"wine" marks the cases of test classes that run programs in the build tree's one Wine
-prefix (they say so with uses_wine_prefix = True), which run one at a time; "local" ones
-run on their own.
+"wine" marks the cases of test classes that run programs under Wine (they say so with
+uses_wine_prefix = True), which CTest gives a Wine prefix of their own each; "local" ones
+need none.
 """
 
 import os

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine and makes the Windows download: builds lumwick.exe, quarn.dll and
 # the texture alone, on every processor, and packs them with the read-me into
-# build/windows-ARCH/lumwick-windows-ARCH.zip. The 64-bit build by default, the 32-bit one
+# build/windows-ARCH/lumwick-VERSION-windows-ARCH.zip. The 64-bit build by default, the 32-bit one
 # with the argument x86.
 # Usage: scripts/package.sh [x64|x86]
 set -euo pipefail
@@ -12,4 +12,5 @@ source scripts/windows-arch.sh "$@"
 bash scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target zip
-echo "package.sh: build/$preset/lumwick-$preset.zip"
+name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "build/$preset/CPackConfig.cmake")
+echo "package.sh: build/$preset/$name.zip"

@@ -3,7 +3,9 @@
 # by default, the 32-bit one with the argument x86. With a display (DISPLAY set) the demo
 # runs full screen on it until Escape; without one it runs for a few seconds on a virtual
 # display (Xvfb), and a screenshot is kept. Either way the program's exit code is printed
-# as Windows gives it (scripts/harness/run.py); the script succeeds when it is 0.
+# as Windows gives it, with what it means (scripts/harness/ending.py); the script succeeds
+# for the ordinary endings (Escape, a failed frame, a close by the window manager) and
+# fails for a failed start or a crash. The build's output goes to build/logs/.
 # Usage: scripts/run.sh [x64|x86]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,11 +25,22 @@ if [ -n "${DISPLAY:-}" ] && ! timeout 5 xdotool getdisplaygeometry >/dev/null 2>
     exit 1
 fi
 
-say "building lumwick.exe and quarn.dll ($preset, in $build)"
+# CMake's own output goes to a log; the terminal gets one progress line, then a summary.
+log=build/logs/run-$preset.log
+mkdir -p build/logs
+say "building lumwick.exe and quarn.dll ($preset, in $build; output in $log)"
 began=$SECONDS
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" --target lumwick lumwick_texture
-say "built in $((SECONDS - began)) s"
+if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$(nproc)" --target lumwick lumwick_texture; } 2>&1 |
+    python3 scripts/progress.py build "$log"; then
+    tail -n 40 "$log"
+    say "the build failed (output in $log)" >&2
+    exit 1
+fi
+if grep -q '^\[ *[0-9]*%\] \(Building\|Linking\)' "$log"; then
+    say "built in $((SECONDS - began)) s"
+else
+    say "up to date: nothing to rebuild"
+fi
 
 exe=$build/bin/lumwick.exe # beside quarn.dll and texture.bmp
 [ -f "$exe" ] || { say "the build made no $exe" >&2; exit 1; }
@@ -37,13 +50,17 @@ bash scripts/wine-run.sh # makes the Wine prefix, the first time, and says so
 if [ -n "${DISPLAY:-}" ]; then
     # The prefix's Wine server lingers a few seconds after its last program, bound to that
     # program's display; a program that joined it could not open its window on this one.
-    if ! timeout 30 /usr/lib/wine/wineserver -w; then
-        say "another program still runs in the Wine prefix $WINEPREFIX; starting anyway"
+    if ! timeout 1 /usr/lib/wine/wineserver -w; then
+        say "waiting up to 30 s for the Wine session of an earlier program in $WINEPREFIX to end"
+        if ! timeout 30 /usr/lib/wine/wineserver -w; then
+            say "another program still runs in the Wine prefix $WINEPREFIX; starting anyway"
+        fi
     fi
     # Wine's services start with the first program of a session and outlive it until the
     # server ends, seconds later, holding that program's standard error: through a pipe
     # (scripts/run.sh 2>&1 | tee run.log) the reader would wait for them after the demo
     # has ended. Started here, with no output of this script, they hold none of it.
+    say "starting Wine's session on $DISPLAY"
     bash scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || true
     say "starting the demo full screen on $DISPLAY; Escape quits"
     # The harness runs it in the exe's folder: "texture.bmp" is read from the working

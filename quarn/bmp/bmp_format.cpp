@@ -250,10 +250,10 @@ bool LocatePixels(std::span<const uint8_t> file, size_t fileSize, size_t headers
     format.rowStride = (rowBits + 31) / 32 * 4;
     const uint64_t needed = format.rowStride * (format.height - 1) + (rowBits + 7) / 8;
     if (needed > fileSize - offset) {
-        return Refuse(reason,
-                      {"pixel data is cut off: ", format.width, " x ", format.height,
-                       " pixels of ", format.bitsPerPixel, " bits need ", needed,
-                       " bytes from offset ", offset, ", the file has ", fileSize - offset});
+        return Refuse(reason, {"pixel data is cut off: ", format.width, " x ", format.height,
+                               " pixels of ", format.bitsPerPixel, " bits need ", needed,
+                               " bytes from offset ", offset, "; ", fileSize - offset,
+                               " of the file's ", fileSize, " bytes follow it"});
     }
     return true;
 }

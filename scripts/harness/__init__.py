@@ -1,10 +1,10 @@
 """The Wine and Xvfb harness: runs the Windows build's programs under Wine in the build
-tree's one Wine prefix, on a private virtual X display (or the desktop's), drives them as a
+tree's Wine prefix (or a test's copy of it), on a private virtual X display (or the desktop's), drives them as a
 user would and reads what they show. The end-to-end tests, the engine's smoke test, the
 Direct3D 8 contract's Wine runs, the benchmarks under Wine and the scripts all use it.
 
-    wine.py            Windows programs under Wine in the build tree's prefix, one session
-                       at a time, with their exit codes as Windows gives them
+    wine.py            Windows programs under Wine in a prefix, one session at a time in
+                       each, with their exit codes as Windows gives them
     xvfb.py            a private virtual X display
     window_manager.py  openbox on such a display, as a desktop has one
     screen.py          screenshots of a display, and PNG files of them

@@ -36,15 +36,6 @@ def script_arguments(name, doc):
     return parser
 
 
-def report_ending(lines, code):
-    """What a script that ran the demo prints last: the program's log lines and its exit
-    code after Escape. Returns the script's own exit status, 0 when the demo's was 0."""
-    for line in lines:
-        print("log: %s" % line)
-    print("exit code: %s" % ("none, still running after Escape" if code is None else code))
-    return 0 if code == 0 else 1
-
-
 class User:
     """What a user does with the demo on its X display: waits for its window and its
     first frame, and types keys. Needs display, env (with DISPLAY) and running(), true
@@ -155,12 +146,11 @@ class Demo(User):
         return [line for line in lines if not WINE_NOISE.match(line)]
 
     def stop(self):
-        """Ends the program if it still runs, with every program of the prefix, then waits
-        until the prefix's Wine server and its helper processes have gone, so that the next
-        run starts afresh."""
+        """Ends the program if it still runs, then the rest of its Wine session, so that the
+        next run starts afresh."""
         if self.program is not None:
             self.program.close()
-        wine.wait_for_wine_server(self.env)
+        wine.close_session(self.env)
 
     def __enter__(self):
         return self.start()

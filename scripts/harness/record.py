@@ -17,7 +17,8 @@ import tempfile
 import time
 
 from . import animation, picture, screen
-from .demo import Demo, report_ending, script_arguments
+from .demo import Demo, script_arguments
+from .ending import report
 from .xvfb import Xvfb
 
 SCREEN = (800, 600, 16)
@@ -75,4 +76,4 @@ def main(name, argv):
     print("animation: %s, %d KiB, %d frames of %dx%d over %.2f s"
           % (os.path.abspath(args.png), (len(data) + 1023) // 1024, len(frames), frames[0].width,
              frames[0].height, sum(delays) / 1000))
-    return report_ending(lines, code)
+    return report(lines, code)

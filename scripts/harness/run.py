@@ -10,7 +10,8 @@ On the virtual display, after the given time the screenshot waits for a moment w
 square shows the texture's readable side to the camera (the side seen after half a turn),
 at most one more turn; then Escape ends the program, and its log follows the screenshot's
 path. Either way the program runs in its own folder, and the tool prints its exit code
-as Windows gives it last, and exits with 0 when the demo did.
+as Windows gives it last, with what it means (ending.py), and exits with 0 after the
+ordinary endings: Escape, a failed frame, a close by the window manager.
 """
 
 import math
@@ -19,7 +20,8 @@ import tempfile
 import time
 
 from . import picture, screen, wine
-from .demo import Demo, report_ending, script_arguments
+from .demo import Demo, script_arguments
+from .ending import report
 from .xvfb import Xvfb, screen_size
 
 # cos of the angle at most this: the square turned nearly half a turn, where the texture
@@ -43,35 +45,44 @@ def run_on_display(exe, prefix):
     with wine.WindowsProgram(exe, (), os.path.dirname(exe), dict(os.environ, WINEPREFIX=prefix),
                              stdin=None) as program:
         code = program.wait()
-    return report_ending([], code)
+    return report([], code, log_file(exe))
+
+
+def log_file(exe):
+    """Where the demo, started in its own folder, keeps its log."""
+    return os.path.join(os.path.dirname(exe), "quarn.log")
 
 
 def run_on_virtual_display(args, log):
     exe = os.path.abspath(args.exe)
     with Xvfb(*screen_size(args.screen)) as x, \
             Demo(exe, os.path.abspath(args.prefix), x.display, os.path.dirname(exe), log) as demo:
-        print("starting %s under Wine on the virtual screen %s (%s)" % (os.path.basename(exe), x.display, args.screen),
-              flush=True)
+        print("starting %s under Wine on the virtual screen %s (%s), waiting for its window"
+              % (os.path.basename(exe), x.display, args.screen), flush=True)
         if demo.wait_for_window(60) is None:
             code = demo.wait_for_exit(0)
-            print("lumwick.exe showed no window; exit code %s" % code)
-            print("\n".join(demo.log_lines()))
-            return 1
+            print("lumwick.exe %s" % ("ended before it showed a window" if code is not None
+                                      else "showed no window within 60 s, and was ended"))
+            return report(demo.log_lines(), code, log_file(exe))
+        print("its window showed; the screenshot comes after %.0f s, once the square shows the texture's "
+              "readable side (at most one more turn)" % args.seconds, flush=True)
         started = time.monotonic()
         shot = None
         while demo.running():
             ran = time.monotonic() - started
             readable = math.cos(picture.angle_at(picture.demo_clock())) <= READABLE_SIDE
             if ran >= args.seconds + 2 * math.pi or (ran >= args.seconds and readable):
-                print("taking the screenshot %.1f s after the window showed, then pressing Escape" % ran, flush=True)
                 shot = screen.capture(x.display)
                 break
             time.sleep(0.01)
+        # Without a window manager Wine waits up to 2 s for one to show the full-screen
+        # window before it lets the program close it.
+        print("pressing Escape after %.1f s; without a window manager Wine takes about 2 s to end the demo"
+              % (time.monotonic() - started), flush=True)
         demo.press("Escape")
         code = demo.wait_for_exit(10)
-        lines = demo.log_lines()
-
-    if shot is not None:
-        screen.write_png(shot, args.png)
-        print("screenshot: %s" % os.path.abspath(args.png))
-    return report_ending(lines, code)
+        if shot is not None:
+            screen.write_png(shot, args.png)
+            print("screenshot: %s" % os.path.abspath(args.png))
+        # Said before the rest of Wine's session is taken down with the screen.
+        return report(demo.log_lines(), code, log_file(exe))

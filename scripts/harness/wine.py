@@ -1,10 +1,12 @@
-"""Windows programs under Wine in the build tree's one Wine prefix, build/wine, through
-scripts/wine-run.sh, which makes the prefix on first use and holds its lock meanwhile.
+"""Windows programs under Wine in the build tree's Wine prefix, build/wine, or in the copy
+of it that CTest gave the test, through scripts/wine-run.sh, which makes the prefix (and
+the copy) on first use.
 
-One session at a time: Wine starts one server per prefix, which outlives its last
-program by a few seconds, bound to the display (or to none) that its session began on; a
-program that joined it could not open its window on another display. So each run first
-waits for the server of the one before to end.
+One session at a time in each prefix: Wine starts one server per prefix, which outlives
+its last program by a few seconds, bound to the display (or to none) that its session
+began on; a program that joined it could not open its window on another display. So
+each run first waits for the server of the one before to end, and tests that run side by
+side each have a prefix of their own.
 
 Exit codes as Windows gives them: Wine hands a program's exit code on to Linux modulo
 256 (-3 arrives as 253, the 61536 of SC_CLOSE as 96). So every program runs from a batch
@@ -20,8 +22,23 @@ from .xvfb import Xvfb
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(REPO, "scripts", "wine-run.sh")
-# The build tree's one Wine prefix, where wine-run.sh puts it unless WINEPREFIX says otherwise.
-WINE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(REPO, "build", "wine")
+BASE_PREFIX = os.path.join(REPO, "build", "wine")
+
+
+def _prefix(env):
+    """The prefix that wine-run.sh runs in for this environment: WINEPREFIX if set; for a
+    test that CTest gave a wine_prefix (CTEST_RESOURCE_GROUP_0_WINE_PREFIX=id:windows_x64_3,slots:1),
+    the copy of the build tree's prefix of that id; else the build tree's prefix."""
+    if env.get("WINEPREFIX"):
+        return env["WINEPREFIX"]
+    given = env.get("CTEST_RESOURCE_GROUP_0_WINE_PREFIX", "")
+    if given.startswith("id:"):
+        return os.path.join(BASE_PREFIX + "-prefixes", given[len("id:"):].split(",")[0])
+    return BASE_PREFIX
+
+
+# The prefix of this process's Wine sessions, where wine-run.sh puts them.
+WINE_PREFIX = _prefix(os.environ)
 
 # The command comes in through the environment, so that the batch file's text stays the
 # same whatever the paths: cmd reads a batch file in its own code page, and takes the
@@ -70,6 +87,14 @@ def wait_for_wine_server(env):
 def end_session(env):
     """Ends every program of the prefix that env names, and its server."""
     subprocess.run([_wineserver(), "-k"], env=env, timeout=60)
+
+
+def close_session(env):
+    """Once a run's program has ended: ends what is left of its session, Wine's services,
+    whose server would otherwise stay 3 s more, and waits until the server has gone, so
+    that the next run in the prefix starts a session of its own."""
+    end_session(env)
+    wait_for_wine_server(env)
 
 
 def environment(display=None, prefix=WINE_PREFIX, wine_debug="-all", disabled_dlls=()):
@@ -190,4 +215,4 @@ def run_on_virtual_screen(exe, args, screen, cwd, timeout, disabled_dlls=()):
         try:
             return run(exe, args, cwd, env, timeout)
         finally:
-            wait_for_wine_server(env)
+            close_session(env)

@@ -1,13 +1,16 @@
 """What a Windows program or DLL says of itself in its PE headers: its processor, the
-oldest Windows its headers claim, its imports and its exports. Python's standard library
-only, so the check runs wherever the cross build does.
+oldest Windows its headers claim, its imports, its exports and its version resource.
+Python's standard library only, so the check runs wherever the cross build does.
 """
 
 import struct
 
 MACHINES = {0x14C: "x86", 0x8664: "x64"}
 PE32, PE32_PLUS = 0x10B, 0x20B
-EXPORT_DIRECTORY, IMPORT_DIRECTORY, DELAY_IMPORT_DIRECTORY = 0, 1, 13
+EXPORT_DIRECTORY, IMPORT_DIRECTORY, RESOURCE_DIRECTORY, DELAY_IMPORT_DIRECTORY = 0, 1, 2, 13
+RT_VERSION = 16
+FIXED_FILE_INFO_SIGNATURE = 0xFEEF04BD
+FILE_TYPES = {1: "application", 2: "DLL"}
 
 
 class PeFile:
@@ -81,3 +84,69 @@ class PeFile:
             return []
         names, table = self._unpack("<II", self._offset(rva) + 24)[0], self._unpack("<I", self._offset(rva) + 32)[0]
         return [self._string(self._unpack("<I", self._offset(table) + 4 * i)[0]) for i in range(names)]
+
+    def _resource(self, kind):
+        """The bytes of the first resource of the kind (its first name, first language), or
+        None. The resource tree's offsets count from the start of its directory."""
+        root, _ = self._directory(RESOURCE_DIRECTORY)
+        if root == 0:
+            return None
+        base = self._offset(root)
+        entry = None
+        for level in range(3):  # kind, then name, then language
+            table = base + (entry & 0x7FFFFFFF if level else 0)
+            named, numbered = self._unpack("<HH", table + 12)
+            entries = [self._unpack("<II", table + 16 + 8 * i) for i in range(named + numbered)]
+            if level == 0:
+                entries = [e for e in entries if e[0] == kind]
+            if not entries:
+                return None
+            entry = entries[0][1]
+        data_rva, size = self._unpack("<II", base + entry)
+        start = self._offset(data_rva)
+        return self.data[start : start + size]
+
+    def version(self):
+        """The version resource as {"file": (major, minor, patch, build), "product": ...,
+        "type": "application" or "DLL", "strings": {name: value}}, or None without one."""
+        data = self._resource(RT_VERSION)
+        if data is None:
+            return None
+        key, value, children = _version_block(data, 0)
+        if key != "VS_VERSION_INFO" or struct.unpack_from("<I", value)[0] != FIXED_FILE_INFO_SIGNATURE:
+            raise ValueError("the version resource starts with %r" % key)
+        file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", value, 8)
+        (file_type,) = struct.unpack_from("<I", value, 36)
+        strings = {}
+        for key, _, tables in children:
+            if key == "StringFileInfo":
+                for _, _, entries in tables:
+                    strings.update((name, text.decode("utf-16-le").rstrip("\0")) for name, text, _ in entries)
+        return {"file": (file_ms >> 16, file_ms & 0xFFFF, file_ls >> 16, file_ls & 0xFFFF),
+                "product": (product_ms >> 16, product_ms & 0xFFFF, product_ls >> 16, product_ls & 0xFFFF),
+                "type": FILE_TYPES.get(file_type, hex(file_type)), "strings": strings}
+
+
+def _aligned(offset):
+    return (offset + 3) & ~3
+
+
+def _version_block(data, offset):
+    """One block of a version resource at offset: (key, value bytes, [child blocks]). Each
+    block is its length, its value's length (in words for text, type 1), its type, its key
+    in UTF-16 and then, each from a 4-byte boundary, its value and its children."""
+    length, value_length, text = struct.unpack_from("<HHH", data, offset)
+    end = offset + length
+    key_end = offset + 6
+    while data[key_end : key_end + 2] != b"\0\0":
+        key_end += 2
+    key = data[offset + 6 : key_end].decode("utf-16-le")
+    value_start = _aligned(key_end + 2)
+    value_end = value_start + value_length * (2 if text else 1)
+    children = []
+    child = _aligned(value_end)
+    while child < end:
+        block = _version_block(data, child)
+        children.append(block)
+        child = _aligned(child + struct.unpack_from("<H", data, child)[0])
+    return key, data[value_start:value_end], children

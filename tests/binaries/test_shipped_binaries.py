@@ -1,8 +1,10 @@
 """The shipped lumwick.exe and quarn.dll of one Windows build, read from their PE headers:
 they import nothing that the build's oldest Windows lacks (windows_imports.txt), their
-headers claim that Windows, and they are stripped and small.
+headers claim that Windows, they carry the project's version, and they are stripped and
+small.
 
-    LUMWICK_SHIPPED=.../lumwick.exe:.../quarn.dll LUMWICK_WINDOWS_VERSION=5.1 python3 test_shipped_binaries.py
+    LUMWICK_SHIPPED=.../lumwick.exe:.../quarn.dll LUMWICK_WINDOWS_VERSION=5.1 LUMWICK_VERSION=0.1.0 \
+    python3 test_shipped_binaries.py
 """
 
 import glob
@@ -112,6 +114,25 @@ class ShippedBinariesTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(self.oldest, pe.subsystem_version, "%s: subsystem version" % name)
                 self.assertEqual(self.oldest, pe.os_version, "%s: operating system version" % name)
+
+    def test_version_resource_names_the_file_and_the_project_version(self):
+        """What Explorer shows in a file's Properties, so that a user can say which build
+        runs: both numbers and both texts the project's version, and the file's own name."""
+        project = os.environ["LUMWICK_VERSION"]
+        numbers = tuple(int(n) for n in project.split(".")) + (0,)
+        for name, pe in self.binaries.items():
+            with self.subTest(name):
+                found = pe.version()
+                self.assertIsNotNone(found, "%s: no version resource" % name)
+                strings = found["strings"]
+                self.assertEqual({"file": numbers, "product": numbers,
+                                  "type": "DLL" if name.endswith(".dll") else "application"},
+                                 {key: found[key] for key in ("file", "product", "type")}, name)
+                self.assertEqual({"FileVersion": project, "ProductVersion": project, "ProductName": "Lumwick",
+                                  "OriginalFilename": name},
+                                 {key: strings.get(key) for key in ("FileVersion", "ProductVersion", "ProductName",
+                                                                    "OriginalFilename")}, name)
+                self.assertTrue(strings.get("FileDescription"), "%s: a description" % name)
 
     def test_stripped_and_under_their_size_limits(self):
         for name, pe in self.binaries.items():

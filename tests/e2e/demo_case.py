@@ -4,8 +4,8 @@ judges screenshots and quits it, with the timings, texture probes and program lo
 that the cases use.
 
 LUMWICK_EXE names the program; LUMWICK_E2E_DIR holds the cases' logs and, when a case
-fails, its screenshots. The cases run in the build tree's one Wine prefix (build/wine),
-so they run one at a time (cmake/python_tests.py runs them).
+fails, its screenshots. Each case runs in a Wine prefix of its own, a copy of the build
+tree's (build/wine) that CTest hands out (cmake/python_tests.py runs them).
 """
 
 import os
@@ -64,7 +64,7 @@ class DemoCase(unittest.TestCase):
     frame, take and judge screenshots, quit it. Holds no tests itself."""
 
     maxDiff = None
-    uses_wine_prefix = True  # one case at a time, holding the prefix's lock
+    uses_wine_prefix = True  # in a Wine prefix of its own
 
     def setUp(self):
         self.exe = os.environ["LUMWICK_EXE"]

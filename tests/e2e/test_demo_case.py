@@ -1,6 +1,5 @@
-"""The end-to-end cases take turns in the build tree's one Wine prefix: the case lister
-(cmake/python_tests.py) marks every case of DemoCase as one that runs there, so that
-CTest gives it the prefix's lock."""
+"""Every end-to-end case runs Wine: the case lister (cmake/python_tests.py) marks every case
+of DemoCase as one that does, so that CTest gives it a Wine prefix of its own."""
 
 import os
 import unittest

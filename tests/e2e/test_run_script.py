@@ -1,7 +1,8 @@
 """scripts/run.sh on a desktop: an Xvfb screen with a window manager (openbox) as the
 display that DISPLAY names. Closed by the window manager (Alt+F4), the demo exits with
 the 61536 of SC_CLOSE, which run.sh prints whole, as Windows gives it, where Wine's own
-exit status keeps only 61536 modulo 256; and run.sh's output, read through a pipe as
+exit status keeps only 61536 modulo 256, says what it means and, that being an ordinary
+ending, succeeds; and run.sh's output, read through a pipe as
 `scripts/run.sh 2>&1 | tee` reads it, ends with it: no process that the run started (the
 Wine services of its session, say) still holds the pipe.
 
@@ -14,7 +15,7 @@ import os
 import subprocess
 import threading
 
-from harness import wine
+from harness import ending, wine
 from harness.demo import User
 from harness.window_manager import Openbox
 from harness.xvfb import Xvfb
@@ -123,5 +124,6 @@ class RunScriptTest(DemoCase):
         lines = script.log_lines()
         self.assertIsNotNone(status, "%s: run.sh still running after Alt+F4; output %r" % (self.case, lines))
         self.assertEqual([], holders, "%s: processes that hold run.sh's output open after it ended" % self.case)
-        self.assertEqual("exit code: %d" % SC_CLOSE, lines[-1], "%s: run.sh's last line; output %r" % (self.case, lines))
-        self.assertEqual(1, status, "%s: run.sh's exit status, for an exit code other than 0" % self.case)
+        self.assertEqual(["exit code: %d" % SC_CLOSE, "  " + ending.meaning(SC_CLOSE)], lines[-2:],
+                         "%s: run.sh's last lines; output %r" % (self.case, lines))
+        self.assertEqual(0, status, "%s: run.sh's exit status, for a close by the window manager" % self.case)

@@ -1,12 +1,17 @@
 """End-to-end runs of lumwick.exe under a window manager (openbox), as on a desktop.
 
-Another window taking the focus makes the demo the inactive application, and it draws
-nothing while inactive, which Wine's Direct3D 8 trace shows as no Present at all in that
-stretch. Full screen, Wine iconifies the window and loses the device: given the focus
-back, the demo presents once, on a device that is lost, and ends as a failed frame ends
-it: the device-lost line in its log and in quarn.log, and exit code 0. It never resets
-the device. The windowed fallback (on a screen without the 800x600 16-bit mode) keeps its
-window and its device, and draws on once back, until Escape.
+Another window taking the focus makes the demo the inactive application, and the demo
+draws nothing while inactive, which Wine's Direct3D 8 trace shows as no Present at all in
+that stretch. What the user sees then depends on the device:
+
+- full screen (800x600x16): Wine iconifies the window and loses the device. Given the
+  focus back, the demo presents once, on a device that is lost, and ends as a failed
+  frame ends it: the device-lost line in its log and in quarn.log, and exit code 0. It
+  never resets the device.
+- the windowed fallback (a 1024x768x24 screen, which has no 800x600x16 mode): nothing is
+  lost and nothing iconified. The topmost window the size of the screen stays in front of
+  the window that has the focus, showing its last frame, and Escape goes to that other
+  window. Given the focus back, the demo turns again, and Escape ends it.
 
 A close by the window manager (Alt+F4) reaches the demo as the system command SC_CLOSE,
 whose wParam 0xF060 is the exit code: 61536, which the harness reads whole, as Windows
@@ -17,16 +22,19 @@ import os
 import subprocess
 import time
 
+from harness import picture, screen
 from harness.d3d8_trace import Trace
 from harness.window_manager import Openbox
 from harness.xvfb import Xvfb
 
-from demo_case import START_TIMEOUT, DemoCase
+from demo_case import SETTLE, START_TIMEOUT, DemoCase
 
 TRACE = "-all,trace+d3d8"
 # How long the demo stays inactive: at its frame rate under Wine, hundreds of frames that
 # a demo drawing while inactive would present.
 INACTIVE = 1.0
+# A trace that grew not at all for this long: hundreds of frames' worth at the demo's rate.
+STILL = 0.3
 # How long the demo may take to end once given the focus back or asked to close: generous,
 # for a loaded machine, since a demo that ends as it should does so within a second.
 BACK_TIMEOUT = 30
@@ -34,65 +42,104 @@ DEVICE_LOST_LINE = "Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST"
 SC_CLOSE = 0xF060
 
 
+def other_window(display):
+    """Another program's window, which the window manager gives the focus: xev's, which
+    takes every key and ends on none (xlogo would end on Escape, and give the focus back)."""
+    return subprocess.Popen(["xev"], env=dict(os.environ, DISPLAY=display), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def trace_still(demo):
+    """True when the demo's trace did not grow for STILL seconds: it calls nothing of
+    Direct3D 8 at all."""
+    size = os.path.getsize(demo.log_path)
+    time.sleep(STILL)
+    return os.path.getsize(demo.log_path) == size
+
+
 class WindowManagerTest(DemoCase):
-    def away_and_back(self, screen, then):
-        """Runs the demo on a screen of that (width, height, depth) under openbox, gives
-        another window the focus for INACTIVE seconds once the demo draws, and gives it
-        back; then(demo) is the exit code. Returns it with the demo's log lines and the
-        Present calls before, while inactive and once back."""
+    def test_inactive_draws_nothing_and_ends_on_the_lost_device_when_back(self):
         cwd = self.fresh_directory(texture=True)
-        with Xvfb(*screen) as x, Openbox(x.display) as wm, \
+        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, \
                 self.demo(x.display, cwd, wine_debug=TRACE) as demo:
             window = demo.wait_for_window(START_TIMEOUT)
             self.wait_for_first_frame(demo)
             self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
-            other = subprocess.Popen(["xlogo"], env=dict(os.environ, DISPLAY=x.display),
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            other = other_window(x.display)
             try:
                 self.wait_until(demo, lambda: wm.active_window() not in ("", window), "the focus on another window")
-                # Full screen, the iconifying is part of Wine's handling of the deactivation,
-                # before the demo's own: whatever it presented before is in the log by now.
-                # Windowed, nothing marks the moment, so the demo has as long again.
-                if not wm.iconic(window):
-                    time.sleep(INACTIVE)
+                self.wait_until(demo, lambda: wm.iconic(window), "the demo's window iconified by Wine")
+                # The iconifying is part of Wine's handling of the deactivation, before the
+                # demo's own: whatever it presented before is in the log by now.
                 inactive_from = os.path.getsize(demo.log_path)
                 time.sleep(INACTIVE)
                 inactive_to = os.path.getsize(demo.log_path)
                 wm.activate(window)
-                code = then(demo)
+                code = demo.wait_for_exit(BACK_TIMEOUT)
             finally:
                 other.kill()
                 other.wait()
             lines = demo.log_lines()
-        presents = [Trace(demo.log_path, start, end).calls("d3d8_device_Present")
-                    for start, end in ((0, inactive_from), (inactive_from, inactive_to), (inactive_to, None))]
-        self.assertGreater(presents[0], 0, "%s: frames presented while active" % self.case)
-        self.assertEqual(0, presents[1], "%s: frames presented in %.1f s while inactive (trace in %s)"
+        before = Trace(demo.log_path, 0, inactive_from).calls("d3d8_device_Present")
+        inactive = Trace(demo.log_path, inactive_from, inactive_to).calls("d3d8_device_Present")
+        back = Trace(demo.log_path, inactive_to).calls("d3d8_device_Present")
+        self.assertGreater(before, 0, "%s: frames presented while active" % self.case)
+        self.assertEqual(0, inactive, "%s: frames presented in %.1f s while inactive (trace in %s)"
                          % (self.case, INACTIVE, demo.log_path))
-        print("%s: %d frames presented while active, none in %.1f s inactive, %d once back"
-              % (self.case, presents[0], INACTIVE, presents[2]))
-        return code, lines, presents[2], cwd
-
-    def test_inactive_draws_nothing_and_ends_on_the_lost_device_when_back(self):
-        code, lines, back, cwd = self.away_and_back((800, 600, 16), lambda demo: demo.wait_for_exit(BACK_TIMEOUT))
         self.assertEqual(0, code, "%s: exit code once back (None: still running); log %r" % (self.case, lines))
         self.assertEqual(1, back, "%s: Present calls once back: the one that finds the device lost" % self.case)
         self.assertEqual([DEVICE_LOST_LINE], lines, "%s: log lines" % self.case)
         with open(os.path.join(cwd, "quarn.log"), "rb") as f:
             written = f.read().decode("utf-8", errors="replace").split("\r\n")
         self.assertEqual([DEVICE_LOST_LINE, ""], written[1:], "%s: quarn.log after its header" % self.case)
+        print("%s: %d frames presented while active, none in %.1f s inactive" % (self.case, before, INACTIVE))
 
-    def test_windowed_inactive_draws_nothing_and_draws_on_when_back(self):
-        def escape_once_drawing(demo):
-            time.sleep(INACTIVE)
-            self.assertTrue(demo.running(), "%s: ended once back; log %r" % (self.case, demo.log_lines()))
-            demo.press("Escape")
-            return demo.wait_for_exit(BACK_TIMEOUT)
-
-        code, lines, back, _ = self.away_and_back((1024, 768, 24), escape_once_drawing)
-        self.assertEqual(0, code, "%s: exit code after Escape (None: still running); log %r" % (self.case, lines))
-        self.assertGreater(back, 1, "%s: frames presented once back" % self.case)
+    def test_fallback_stays_in_front_frozen_while_inactive_and_turns_again_when_back(self):
+        with Xvfb(1024, 768, 24) as x, Openbox(x.display) as wm, self.demo(x.display, wine_debug=TRACE) as demo:
+            window = demo.wait_for_window(START_TIMEOUT)
+            self.wait_for_first_frame(demo)
+            self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
+            other = other_window(x.display)
+            try:
+                self.wait_until(demo, lambda: wm.active_window() not in ("", window), "the focus on another window")
+                # WM_ACTIVATEAPP reaches the demo after the focus has moved, and frames may
+                # come until then: inactive from when the trace stops growing.
+                self.wait_until(demo, lambda: trace_still(demo), "the trace to stop growing")
+                inactive_from = os.path.getsize(demo.log_path)
+                first = screen.capture(x.display)
+                demo.press("Escape")  # reaches the window that has the focus
+                time.sleep(INACTIVE)
+                last = screen.capture(x.display)
+                inactive_to = os.path.getsize(demo.log_path)
+                iconic = wm.iconic(window)
+                running_while_inactive = demo.running()
+                wm.activate(window)
+                self.wait_until(demo, lambda: wm.active_window() == window, "the focus back on the demo")
+                time.sleep(SETTLE)
+                back = self.take_shots(x.display)
+                back_to = os.path.getsize(demo.log_path)
+                still_running = demo.running()
+                self.quit_with_escape(demo)
+            finally:
+                other.kill()
+                other.wait()
+            lines = demo.log_lines()
+        inactive = Trace(demo.log_path, inactive_from, inactive_to).calls("d3d8_device_Present")
+        presented_back = Trace(demo.log_path, inactive_to, back_to).calls("d3d8_device_Present")
+        self.assertFalse(iconic, "%s: the fallback's window is not iconified" % self.case)
+        self.assertEqual([], picture.check_border(last, self.case),
+                         "%s: the demo's frame still covers the screen while inactive" % self.case)
+        self.assertEqual(0, picture.changed_pixels(first, last),
+                         "%s: the frame stays as it was for %.1f s inactive" % (self.case, INACTIVE))
+        self.assertEqual(0, inactive, "%s: frames presented while inactive (trace in %s)" % (self.case, demo.log_path))
+        self.assertTrue(running_while_inactive, "%s: Escape while another window has the focus ends nothing"
+                        % self.case)
+        self.assertTrue(still_running, "%s: the demo runs on once back; log %r" % (self.case, lines))
+        self.assertGreater(presented_back, 0, "%s: frames presented once back" % self.case)
+        self.check_shots(back, textured=True)
         self.assertEqual([], lines, "%s: log lines" % self.case)
+        print("%s: none of the frames presented in %.1f s inactive, %d once back"
+              % (self.case, INACTIVE, presented_back))
 
     def test_close_by_the_window_manager(self):
         cwd = self.fresh_directory(texture=True)

@@ -253,7 +253,7 @@ void AddCutPixelData(std::vector<BmpCase>& cases) {
     const std::vector<uint8_t> topDown = WriteBmp(MaskedPicture(40, 24, BiRgb, Masks888, true));
     cases.push_back(Refused("pixel_data_cut_off_mid_row", Prefix(picture, picture.size() - 21),
                             "pixel data is cut off: 5 x 3 pixels of 24 bits need 47 bytes from "
-                            "offset 54, the file has 27"));
+                            "offset 54; 27 of the file's 81 bytes follow it"));
     cases.push_back(Refused("top_down_pixel_data_cut_off_mid_row",
                             Prefix(topDown, topDown.size() - 21), "pixel data is cut off"));
     cases.push_back(Refused("pixel_data_cut_in_last_pixel", Prefix(picture, picture.size() - 2),

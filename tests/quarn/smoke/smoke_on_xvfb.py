@@ -7,7 +7,7 @@ Direct3D reference gone at the end.
 
 EXPECTED_DEVICE is the start of the device's description, e.g. "windowed 1024x768
 X8R8G8B8". The program runs in its own folder, where the build put texture.bmp, and in the
-build tree's one Wine prefix; the harness (scripts/harness, on the PYTHONPATH that CTest
+build tree's Wine prefix (or the copy of it that CTest gives the test); the harness (scripts/harness, on the PYTHONPATH that CTest
 gives) brings the screen and the prefix's handling.
 """
 

@@ -32,7 +32,7 @@ class CommandLineTest(unittest.TestCase):
 
 
 class ExitCodeTest(unittest.TestCase):
-    uses_wine_prefix = True  # runs Wine in the build tree's prefix, one case at a time
+    uses_wine_prefix = True  # runs Wine, in a prefix of its own
 
     def test_whole_code_as_windows_gives_it(self):
         cmd = os.path.join(wine.WINE_PREFIX, "drive_c", "windows", "system32", "cmd.exe")

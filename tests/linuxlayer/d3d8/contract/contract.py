@@ -13,8 +13,8 @@ comparison, which the Win32 contract shares, is tests/linuxlayer/answers_compari
 Wine's own answers must match the recorded ones exactly: a change of Wine shows. "record"
 runs the x64 probe on both screens, checks that the x86 probe answers the same, and writes
 answers/: review the change with git diff before committing it. The Wine runs use the
-build tree's one Wine prefix and the harness (scripts/harness, on the PYTHONPATH that
-CTest and scripts/record-d3d8-answers.sh give).
+build tree's Wine prefix (or the copy of it that CTest gives the test) and the harness
+(scripts/harness, on the PYTHONPATH that CTest and scripts/record-d3d8-answers.sh give).
 """
 
 import os
