@@ -15,6 +15,7 @@
 #include "quarn/bmp/bmp_reader.h"
 #include "quarn/core/resample.h"
 #include "quarn/core/texture_fit.h"
+#include "tests/support/bmp_image.h"
 #include "tests/support/heap_watcher.h"
 #include "tests/support/sample_files.h"
 #include "tests/support/scratch_directory.h"
@@ -74,9 +75,9 @@ const std::vector<uint8_t>& SampleBytes(Layout layout, uint32_t side) {
 void DecodeWithLumwick(benchmark::State& state, Layout layout, uint32_t side) {
     const std::vector<uint8_t>& file = SampleBytes(layout, side);
     for (auto _ : state) {
-        quarn::Image image;
+        bmptest::Image image;
         std::string reason;
-        if (!quarn::DecodeBmp(file, image, reason)) {
+        if (!bmptest::DecodeBmp(file, image, reason)) {
             state.SkipWithError(reason.c_str());
             break;
         }

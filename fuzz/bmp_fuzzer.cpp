@@ -6,6 +6,7 @@
 // piecewise rows are compared with the whole image's as they arrive, through one row, so
 // that an input claiming a large image costs one image, not two.
 #include "quarn/bmp/bmp_reader.h"
+#include "tests/support/bmp_image.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +21,8 @@ namespace {
 // the alpha that MakeOpaque sets afterwards. Anything else aborts.
 class RowsOfImage final : public quarn::RowSink {
 public:
-    explicit RowsOfImage(const quarn::Image& image)
-        : m_image(image), m_row(quarn::Pixels::Unset(image.width)) {}
+    explicit RowsOfImage(const bmptest::Image& image)
+        : m_image(image), m_row(bmptest::Pixels::Unset(image.width)) {}
 
     uint32_t* BeginRow(uint32_t y) override {
         if (m_rows == 0) {
@@ -68,8 +69,8 @@ public:
     }
 
 private:
-    const quarn::Image& m_image;
-    quarn::Pixels m_row;
+    const bmptest::Image& m_image;
+    bmptest::Pixels m_row;
     uint32_t m_rows = 0;    // rows that have come
     bool m_upwards = false; // bottom row first
     bool m_alphaDiffers = false;
@@ -80,9 +81,9 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> file(data, size);
-    quarn::Image image;
+    bmptest::Image image;
     std::string reason;
-    const bool loaded = quarn::DecodeBmp(file, image, reason);
+    const bool loaded = bmptest::DecodeBmp(file, image, reason);
     if (loaded) {
         const bool withinLimits = image.width >= 1 && image.height >= 1 &&
                                   image.width <= quarn::MaxImageSide &&

@@ -140,6 +140,105 @@ D3DPRESENT_PARAMETERS PresentParameters(HWND hWnd, const quarn::DeviceCandidate&
     return params;
 }
 
+// The adapter that the device is made on, as the candidates' checks, the program's
+// callback and CreateDevice ask for it.
+struct TargetAdapter {
+    IDirect3D8* pD3D = nullptr;
+    UINT ordinal = 0;
+    D3DCAPS8 caps{};
+};
+
+// The adapter's capabilities into `target`, and what the device choice needs of the
+// adapter and the window into `facts`; false, logged, when Direct3D cannot say.
+bool LearnAdapter(TargetAdapter& target, HWND hWnd, quarn::AdapterFacts& facts) {
+    HRESULT hr = target.pD3D->GetDeviceCaps(target.ordinal, DeviceType, &target.caps);
+    if (FAILED(hr)) {
+        EM.Error("qD3DManager::Init: GetDeviceCaps failed\n", hr);
+        return false;
+    }
+    D3DDISPLAYMODE desktop{};
+    hr = target.pD3D->GetAdapterDisplayMode(target.ordinal, &desktop);
+    if (FAILED(hr)) {
+        EM.Error("qD3DManager::Init: GetAdapterDisplayMode failed\n", hr);
+        return false;
+    }
+    facts.modes = AdapterModes(target.pD3D, target.ordinal);
+    facts.desktopFormat = quarn::FromD3dFormat(desktop.Format);
+    facts.clientArea = ClientArea(hWnd);
+    facts.hardwareTnL = (target.caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0;
+    facts.presentIntervals = target.caps.PresentationIntervals;
+    return true;
+}
+
+// The configurations to try for the request into `candidates`; false, logged, when the
+// engine offers none for its colour and depth bits.
+bool OfferedCandidates(const quarn::DeviceRequest& request, const quarn::AdapterFacts& facts,
+                       std::vector<quarn::DeviceCandidate>& candidates) {
+    candidates = DeviceCandidates(request, facts);
+    if (!candidates.empty()) {
+        return true;
+    }
+    const std::string message = "qD3DManager::Init: the engine offers no device of " +
+                                std::to_string(request.colourBits) +
+                                " colour bits with a depth buffer of " +
+                                std::to_string(request.depthBits) + " bits\n";
+    EM.Write(message.c_str());
+    return false;
+}
+
+// One candidate through Direct3D's checks, the program's callback and CreateDevice: true
+// with `pDevice` set by CreateDevice, or false with the step that stopped it in `outcome`.
+bool TryCandidate(const TargetAdapter& target, HWND hWnd,
+                  const quarn::DeviceCandidate& candidate, AcceptDeviceCallback acceptDevice,
+                  CandidateOutcome& outcome, IDirect3DDevice8*& pDevice) {
+    HRESULT hr = S_OK;
+    if (const char* step = RefusingCheck(target.pD3D, target.ordinal, candidate, hr)) {
+        outcome.CheckFailed(step, candidate, hr);
+        return false;
+    }
+    // Without a callback every configuration is acceptable.
+    if (acceptDevice != nullptr &&
+        !acceptDevice(&target.caps, candidate.behaviourFlags,
+                      quarn::ToD3dFormat(candidate.backBufferFormat))) {
+        outcome.Refused();
+        return false;
+    }
+    D3DPRESENT_PARAMETERS params = PresentParameters(hWnd, candidate);
+    hr = target.pD3D->CreateDevice(target.ordinal, DeviceType, hWnd, candidate.behaviourFlags,
+                                   &params, &pDevice);
+    if (SUCCEEDED(hr)) {
+        return true;
+    }
+    pDevice = nullptr;
+    outcome.CreateFailed(candidate, hr);
+    return false;
+}
+
+// The device of the first candidate that gets through, in `pDevice`; false, with the one
+// line that explains the failure best logged, when none does.
+bool CreateFirstDevice(const TargetAdapter& target, HWND hWnd,
+                       const quarn::DeviceRequest& request,
+                       const std::vector<quarn::DeviceCandidate>& candidates,
+                       AcceptDeviceCallback acceptDevice, IDirect3DDevice8*& pDevice) {
+    RECT window{};
+    const bool windowKnown = GetWindowRect(hWnd, &window) != FALSE;
+    CandidateOutcome outcome;
+    for (quarn::DeviceCandidate candidate : candidates) {
+        // The window as it is now, after the full-screen attempts before.
+        if (candidate.windowed) {
+            if (windowKnown) {
+                RestoreWindow(hWnd, window);
+            }
+            candidate.backBuffer = quarn::WindowedBackBufferSize(ClientArea(hWnd), request);
+        }
+        if (TryCandidate(target, hWnd, candidate, acceptDevice, outcome, pDevice)) {
+            return true;
+        }
+    }
+    outcome.Log();
+    return false;
+}
+
 } // namespace
 
 qD3DManager::qD3DManager() : m_pState(new State) {}
@@ -162,78 +261,18 @@ bool qD3DManager::Init(HWND hWnd, HINSTANCE /*hInstance: Direct3D 8 needs only t
         return false;
     }
     state.pD3D = state.library.Create();
-    if (state.pD3D == nullptr) {
-        Shutdown();
-        return false;
-    }
-
-    D3DCAPS8 caps{};
-    HRESULT hr = state.pD3D->GetDeviceCaps(adapter, DeviceType, &caps);
-    if (FAILED(hr)) {
-        EM.Error("qD3DManager::Init: GetDeviceCaps failed\n", hr);
-        Shutdown();
-        return false;
-    }
-    D3DDISPLAYMODE desktop{};
-    hr = state.pD3D->GetAdapterDisplayMode(adapter, &desktop);
-    if (FAILED(hr)) {
-        EM.Error("qD3DManager::Init: GetAdapterDisplayMode failed\n", hr);
-        Shutdown();
-        return false;
-    }
-
-    const quarn::DeviceRequest request{width, height, colourBits, depthBits, windowed, vsync};
+    TargetAdapter target{state.pD3D, adapter};
     quarn::AdapterFacts facts;
-    facts.modes = AdapterModes(state.pD3D, adapter);
-    facts.desktopFormat = quarn::FromD3dFormat(desktop.Format);
-    facts.clientArea = ClientArea(hWnd);
-    facts.hardwareTnL = (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0;
-    facts.presentIntervals = caps.PresentationIntervals;
-    const std::vector<quarn::DeviceCandidate> candidates = DeviceCandidates(request, facts);
-    if (candidates.empty()) {
-        const std::string message =
-            "qD3DManager::Init: the engine offers no device of " + std::to_string(colourBits) +
-            " colour bits with a depth buffer of " + std::to_string(depthBits) + " bits\n";
-        EM.Write(message.c_str());
+    const quarn::DeviceRequest request{width, height, colourBits, depthBits, windowed, vsync};
+    std::vector<quarn::DeviceCandidate> candidates;
+    if (state.pD3D == nullptr || !LearnAdapter(target, hWnd, facts) ||
+        !OfferedCandidates(request, facts, candidates) ||
+        !CreateFirstDevice(target, hWnd, request, candidates, acceptDevice, state.pDevice)) {
         Shutdown();
         return false;
     }
-
-    RECT window{};
-    const bool windowKnown = GetWindowRect(hWnd, &window) != FALSE;
-    CandidateOutcome outcome;
-    for (quarn::DeviceCandidate candidate : candidates) {
-        // The window as it is now, after the full-screen attempts before.
-        if (candidate.windowed) {
-            if (windowKnown) {
-                RestoreWindow(hWnd, window);
-            }
-            candidate.backBuffer = quarn::WindowedBackBufferSize(ClientArea(hWnd), request);
-        }
-        if (const char* step = RefusingCheck(state.pD3D, adapter, candidate, hr)) {
-            outcome.CheckFailed(step, candidate, hr);
-            continue;
-        }
-        // Without a callback every configuration is acceptable.
-        if (acceptDevice != nullptr &&
-            !acceptDevice(&caps, candidate.behaviourFlags,
-                          quarn::ToD3dFormat(candidate.backBufferFormat))) {
-            outcome.Refused();
-            continue;
-        }
-        D3DPRESENT_PARAMETERS params = PresentParameters(hWnd, candidate);
-        hr = state.pD3D->CreateDevice(adapter, DeviceType, hWnd, candidate.behaviourFlags,
-                                      &params, &state.pDevice);
-        if (SUCCEEDED(hr)) {
-            pDev = state.pDevice;
-            return true;
-        }
-        state.pDevice = nullptr;
-        outcome.CreateFailed(candidate, hr);
-    }
-    outcome.Log();
-    Shutdown();
-    return false;
+    pDev = state.pDevice;
+    return true;
 }
 
 bool qD3DManager::Shutdown() {

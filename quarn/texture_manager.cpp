@@ -10,6 +10,7 @@
 #include "quarn/core/handle_table.h"
 #include "quarn/core/joined_text.h"
 #include "quarn/core/resample.h"
+#include "quarn/core/size.h"
 #include "quarn/core/texel_format.h"
 #include "quarn/core/texture_fit.h"
 #include "quarn/d3d_formats.h"
@@ -194,12 +195,12 @@ IDirect3DTexture8* TextureFromFile(const char* fileName, DeviceTextures& known,
         return nullptr;
     }
     quarn::FileBytes file;
+    const quarn::OpenResult opened = file.Open(fileName, MaxFileBytes, failure.reason);
+    if (opened == quarn::OpenResult::CannotBeOpened) {
+        failure.reason += " as " + FullPathName(fileName);
+    }
     quarn::BmpReader reader(file);
-    if (!file.Open(fileName, MaxFileBytes, failure.reason) ||
-        !reader.ReadHeaders(failure.reason)) {
-        if (failure.reason == quarn::CannotBeOpened) {
-            failure.reason += " as " + FullPathName(fileName);
-        }
+    if (opened != quarn::OpenResult::Opened || !reader.ReadHeaders(failure.reason)) {
         return nullptr;
     }
     if (!LearnDeviceTextures(known, failure)) {

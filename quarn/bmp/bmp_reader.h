@@ -5,23 +5,13 @@
 #pragma once
 
 #include "quarn/bmp/bmp_format.h"
-#include "quarn/bmp/pixels.h"
 #include "quarn/core/byte_source.h"
 #include "quarn/core/row_sink.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 namespace quarn {
-
-// A decoded image: `pixels` holds width x height values, rows top to bottom, each pixel
-// 0xAARRGGBB.
-struct Image {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    Pixels pixels;
-};
 
 // Decodes a BMP file as image editors write it:
 // - info headers of 12 (OS/2 core, 3-byte palette entries), 40, 108 (V4) and 124 (V5) bytes;
@@ -66,10 +56,5 @@ private:
     ByteSource& m_source;
     bmp::BmpFormat m_format;
 };
-
-// The whole image. Returns true with `image` filled, or false with `image` empty and
-// `reason` set as ReadHeaders and ReadRows set it.
-bool DecodeBmp(ByteSource& source, Image& image, std::string& reason);
-bool DecodeBmp(std::span<const uint8_t> file, Image& image, std::string& reason);
 
 } // namespace quarn

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quarn/core/formats.h"
+#include "quarn/core/size.h"
 
 #include <cstdint>
 #include <span>
@@ -22,12 +23,6 @@ constexpr uint32_t PresentIntervalImmediate = 0x80000000;
 
 // D3DSWAPEFFECT values.
 enum class SwapEffect : uint32_t { Discard = 1, CopyVsync = 4 };
-
-struct Size {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    bool operator==(const Size&) const = default;
-};
 
 struct DisplayMode {
     uint32_t width = 0;

@@ -14,6 +14,7 @@ namespace quarn {
 
 namespace {
 
+constexpr const char* CannotBeOpened = "cannot be opened";
 constexpr const char* CannotBeRead = "cannot be read";
 
 // The size of the open file; false when it has none, being no plain file (a directory, a
@@ -42,27 +43,27 @@ FileBytes::~FileBytes() {
     }
 }
 
-bool FileBytes::Open(const char* path, size_t maxBytes, std::string& reason) {
+OpenResult FileBytes::Open(const char* path, size_t maxBytes, std::string& reason) {
     m_file = std::fopen(path, "rb");
     if (m_file == nullptr) {
         reason = CannotBeOpened;
-        return false;
+        return OpenResult::CannotBeOpened;
     }
     uint64_t size = 0;
     if (!PlainFileSize(m_file, size)) {
         reason = CannotBeRead;
-        return false;
+        return OpenResult::Refused;
     }
     if (size > maxBytes) {
         reason = JoinText({"larger than ", maxBytes, " bytes"});
-        return false;
+        return OpenResult::Refused;
     }
     // Every read fills the buffer itself, so the C library keeps none of its own.
     std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_size = static_cast<size_t>(size);
     m_bufferBytes = m_size < BufferBytes ? m_size : BufferBytes;
     m_buffer.reset(new uint8_t[m_bufferBytes]);
-    return true;
+    return OpenResult::Opened;
 }
 
 bool FileBytes::Read(size_t offset, size_t count, std::span<const uint8_t>& bytes,

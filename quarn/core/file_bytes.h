@@ -9,8 +9,10 @@
 
 namespace quarn {
 
-// The reason for a file that cannot be opened.
-inline constexpr const char* CannotBeOpened = "cannot be opened";
+// What Open made of a file: opened; not opened by the system (missing, out of reach, or on
+// Windows a directory), where the caller may say where it was looked for; or opened and
+// refused.
+enum class OpenResult { Opened, CannotBeOpened, Refused };
 
 class FileBytes final : public ByteSource {
 public:
@@ -24,10 +26,11 @@ public:
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
 
-    // Opens the file and takes its size, which the reads then keep to. False with a short
-    // reason for the log (CannotBeOpened, "cannot be read", "larger than 100 bytes")
-    // when it is missing, not a plain file, or larger than maxBytes.
-    bool Open(const char* path, size_t maxBytes, std::string& reason);
+    // Opens the file and takes its size, which the reads then keep to. Otherwise sets a
+    // short reason for the log: "cannot be opened" when the system does not open it;
+    // "cannot be read" or "larger than 100 bytes", refused, when it is no plain file or
+    // is larger than maxBytes.
+    OpenResult Open(const char* path, size_t maxBytes, std::string& reason);
 
     size_t Size() const override { return m_size; }
     size_t Capacity() const override { return BufferBytes; }

@@ -1,9 +1,10 @@
 // Scales an image of 0xAARRGGBB pixels to another size as its rows arrive.
 #pragma once
 
-#include "quarn/core/device_choice.h"
 #include "quarn/core/row_sink.h"
+#include "quarn/core/size.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -2,7 +2,7 @@
 // capabilities demand (power-of-two sides, square, a maximum size and aspect ratio).
 #pragma once
 
-#include "quarn/core/device_choice.h"
+#include "quarn/core/size.h"
 
 #include <cstdint>
 

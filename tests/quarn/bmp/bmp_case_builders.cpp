@@ -108,7 +108,7 @@ BmpCase Loads(std::string name, std::vector<uint8_t> file, uint32_t width,
     const auto height = static_cast<uint32_t>(pixels.size() / width);
     return {std::move(name),
             std::move(file),
-            quarn::Image{width, height, quarn::Pixels(pixels.begin(), pixels.end())},
+            bmptest::Image{width, height, bmptest::Pixels(pixels.begin(), pixels.end())},
             {}};
 }
 

@@ -3,7 +3,7 @@
 // keyword. The same tables seed the BMP fuzzer.
 #pragma once
 
-#include "quarn/bmp/bmp_reader.h"
+#include "tests/support/bmp_image.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,8 +16,8 @@ namespace bmptest {
 struct BmpCase {
     std::string name;
     std::vector<uint8_t> file;
-    std::optional<quarn::Image> expected; // set: the file loads as this image
-    std::string reasonKeyword;            // otherwise: the file is refused for this
+    std::optional<bmptest::Image> expected; // set: the file loads as this image
+    std::string reasonKeyword;              // otherwise: the file is refused for this
 };
 
 // Every header size, depth, encoding and row order that image editors write, and palette

@@ -3,6 +3,7 @@
 // comes before any allocation sized from the file.
 #include "quarn/bmp/bmp_reader.h"
 #include "tests/quarn/bmp/bmp_cases.h"
+#include "tests/support/bmp_image.h"
 #include "tests/support/bmp_writer.h"
 #include "tests/support/heap_watcher.h"
 
@@ -25,7 +26,7 @@ std::string Hex(uint32_t value) {
 
 // Names the first few pixels that differ, by position, so that a flipped or mirrored image
 // or a wrong palette entry shows at once.
-void ExpectSameImage(const quarn::Image& actual, const quarn::Image& expected) {
+void ExpectSameImage(const bmptest::Image& actual, const bmptest::Image& expected) {
     ASSERT_EQ(actual.width, expected.width);
     ASSERT_EQ(actual.height, expected.height);
     ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
@@ -40,11 +41,11 @@ void ExpectSameImage(const quarn::Image& actual, const quarn::Image& expected) {
     }
 }
 
-quarn::Image LeftOverImage() {
-    return quarn::Image{7, 7, quarn::Pixels(49, 1)};
+bmptest::Image LeftOverImage() {
+    return bmptest::Image{7, 7, bmptest::Pixels(49, 1)};
 }
 
-void ExpectEmpty(const quarn::Image& image) {
+void ExpectEmpty(const bmptest::Image& image) {
     EXPECT_EQ(image.width, 0u);
     EXPECT_EQ(image.height, 0u);
     EXPECT_TRUE(image.pixels.empty());
@@ -59,9 +60,9 @@ TEST_P(BmpCorpus, LoadsOrRefusesAsStated) {
     for (const size_t capacity : {SIZE_MAX, size_t{1}}) {
         SCOPED_TRACE(bmpCase.name + (capacity == 1 ? " in pieces" : " whole"));
         quarn::SpanSource source(bmpCase.file, capacity);
-        quarn::Image image = LeftOverImage();
+        bmptest::Image image = LeftOverImage();
         std::string reason;
-        const bool loaded = quarn::DecodeBmp(source, image, reason);
+        const bool loaded = bmptest::DecodeBmp(source, image, reason);
         if (bmpCase.expected) {
             ASSERT_TRUE(loaded) << "refused: " << reason;
             ExpectSameImage(image, *bmpCase.expected);
@@ -88,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Hostile, BmpCorpus, testing::ValuesIn(bmptest::HostileB
 // and the sanitizers see it.
 TEST(BmpTruncation, EveryPrefixOfAValidFileIsRefusedOrLoadsWhatItHolds) {
     for (const BmpCase& bmpCase : bmptest::ValidBmpCases()) {
-        const quarn::Image& expected = *bmpCase.expected;
+        const bmptest::Image& expected = *bmpCase.expected;
         for (size_t size = 0; size < bmpCase.file.size(); ++size) {
             SCOPED_TRACE(bmpCase.name + " cut to " + std::to_string(size) + " bytes");
             const std::vector<uint8_t> cut(
                 bmpCase.file.begin(), bmpCase.file.begin() + static_cast<std::ptrdiff_t>(size));
-            quarn::Image image;
+            bmptest::Image image;
             std::string reason;
-            if (!quarn::DecodeBmp(cut, image, reason)) {
+            if (!bmptest::DecodeBmp(cut, image, reason)) {
                 ASSERT_FALSE(reason.empty());
                 continue;
             }
@@ -147,10 +148,10 @@ TEST(BmpSizeLimits, LargestImagesLoadAndOnePixelMoreIsRefused) {
     };
     for (const LimitCase& c : Cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        quarn::Image image;
+        bmptest::Image image;
         std::string reason;
         const bool loaded =
-            quarn::DecodeBmp(BlankFile(c.width, c.height, c.compression), image, reason);
+            bmptest::DecodeBmp(BlankFile(c.width, c.height, c.compression), image, reason);
         ASSERT_EQ(loaded, c.loads) << reason;
         if (loaded) {
             const uint32_t blank = c.compression == Rle ? 0x00000000 : 0xFF123456;
@@ -194,10 +195,10 @@ TEST(BmpAllocation, ClaimsOfLargeImagesAreRefusedBeforeAllocatingForThem) {
     constexpr size_t ImageBytes = size_t{quarn::MaxImagePixels} * 4;
     for (const AllocationCase& c : Cases) {
         SCOPED_TRACE(c.name);
-        quarn::Image image;
+        bmptest::Image image;
         std::string reason;
         heap_watcher::Start();
-        const bool loaded = quarn::DecodeBmp(c.file, image, reason);
+        const bool loaded = bmptest::DecodeBmp(c.file, image, reason);
         heap_watcher::Stop();
         const size_t largest = heap_watcher::LargestAllocation();
         ASSERT_EQ(loaded, c.loads) << reason;

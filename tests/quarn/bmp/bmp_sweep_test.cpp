@@ -4,7 +4,7 @@
 // confirmed: a change that moves any pixel changes it. The same pictures stored top-down
 // give the same fingerprint, and so does reading the files in pieces: the smallest that a
 // source can ask for, a row or an RLE step at a time, and pieces of a few rows.
-#include "quarn/bmp/bmp_reader.h"
+#include "tests/support/bmp_image.h"
 #include "tests/support/sample_files.h"
 
 #include <functional>
@@ -149,11 +149,11 @@ uint64_t SweepFingerprint(const Variant& variant, bool topDown, size_t capacity)
         if (variant.change) {
             variant.change(file);
         }
-        quarn::Image image;
+        bmptest::Image image;
         std::string reason;
         const std::vector<uint8_t> bytes = bmptest::WriteBmp(file);
         quarn::SpanSource source(bytes, capacity);
-        if (!quarn::DecodeBmp(source, image, reason)) {
+        if (!bmptest::DecodeBmp(source, image, reason)) {
             ADD_FAILURE() << size.width << " x " << size.height << " refused: " << reason;
             return 0;
         }

@@ -53,7 +53,7 @@ TEST_F(FileBytesTest, ReadsAFileInPiecesUpToItsLimitAndRefusesItOneByteBelow) {
         SCOPED_TRACE(size);
         const std::vector<uint8_t> contents = WriteFile(size);
         FileBytes file;
-        ASSERT_TRUE(file.Open(m_path.c_str(), size, m_reason)) << m_reason;
+        ASSERT_EQ(file.Open(m_path.c_str(), size, m_reason), OpenResult::Opened) << m_reason;
         ASSERT_EQ(file.Size(), size);
         std::vector<uint8_t> read;
         for (size_t offset = 0; offset < size; offset += file.Capacity()) {
@@ -69,7 +69,7 @@ TEST_F(FileBytesTest, ReadsAFileInPiecesUpToItsLimitAndRefusesItOneByteBelow) {
 
         if (size > 0) {
             FileBytes larger;
-            EXPECT_FALSE(larger.Open(m_path.c_str(), size - 1, m_reason));
+            EXPECT_EQ(larger.Open(m_path.c_str(), size - 1, m_reason), OpenResult::Refused);
             EXPECT_EQ(m_reason, "larger than " + std::to_string(size - 1) + " bytes");
         }
     }
@@ -80,7 +80,7 @@ TEST_F(FileBytesTest, ReadsAFileInPiecesUpToItsLimitAndRefusesItOneByteBelow) {
 TEST_F(FileBytesTest, AFileThatChangesAfterOpeningIsReadAsItWasOrNotAtAll) {
     const std::vector<uint8_t> contents = WriteFile(1000);
     FileBytes file;
-    ASSERT_TRUE(file.Open(m_path.c_str(), 100000, m_reason)) << m_reason;
+    ASSERT_EQ(file.Open(m_path.c_str(), 100000, m_reason), OpenResult::Opened) << m_reason;
     std::filesystem::resize_file(m_path, 5000);
     EXPECT_EQ(ReadBytes(file, 0, file.Capacity()), contents);
 
@@ -96,13 +96,14 @@ TEST_F(FileBytesTest, RefusesAFileLargerThan2GiB) {
     WriteFile(4);
     std::filesystem::resize_file(m_path, (uintmax_t{1} << 31) + 4096);
     FileBytes file;
-    EXPECT_FALSE(file.Open(m_path.c_str(), 100, m_reason));
+    EXPECT_EQ(file.Open(m_path.c_str(), 100, m_reason), OpenResult::Refused);
     EXPECT_EQ(m_reason, "larger than 100 bytes");
 }
 
 TEST_F(FileBytesTest, AMissingFileCannotBeOpened) {
     FileBytes file;
-    EXPECT_FALSE(file.Open((m_path + ".missing").c_str(), 100, m_reason));
+    EXPECT_EQ(file.Open((m_path + ".missing").c_str(), 100, m_reason),
+              OpenResult::CannotBeOpened);
     EXPECT_EQ(m_reason, "cannot be opened");
 }
 
@@ -110,13 +111,15 @@ TEST_F(FileBytesTest, AMissingFileCannotBeOpened) {
 TEST_F(FileBytesTest, ADirectoryIsRefused) {
     std::filesystem::create_directory(m_path);
 #if defined(_WIN32)
-    const char* expected = "cannot be opened";
+    const OpenResult expected = OpenResult::CannotBeOpened;
+    const char* expectedReason = "cannot be opened";
 #else
-    const char* expected = "cannot be read";
+    const OpenResult expected = OpenResult::Refused;
+    const char* expectedReason = "cannot be read";
 #endif
     FileBytes file;
-    EXPECT_FALSE(file.Open(m_path.c_str(), 100, m_reason));
-    EXPECT_EQ(m_reason, expected);
+    EXPECT_EQ(file.Open(m_path.c_str(), 100, m_reason), expected);
+    EXPECT_EQ(m_reason, expectedReason);
 }
 
 } // namespace

@@ -1,14 +1,15 @@
-// DecodeBmp: the reader's rows into a whole image in memory, for the reader's tests, its
-// fuzzer and its benchmarks; the engine itself decodes into textures.
+// DecodeBmp: the BMP reader's rows gathered into a whole image in memory.
+#include "tests/support/bmp_image.h"
+
 #include "quarn/bmp/bmp_reader.h"
 
 #include <utility>
 
-namespace quarn {
+namespace bmptest {
 namespace {
 
 // The rows of a whole image in memory.
-class ImageRows final : public RowSink {
+class ImageRows final : public quarn::RowSink {
 public:
     explicit ImageRows(Image& image) : m_image(image) {}
 
@@ -28,9 +29,9 @@ private:
 
 } // namespace
 
-bool DecodeBmp(ByteSource& source, Image& image, std::string& reason) {
+bool DecodeBmp(quarn::ByteSource& source, Image& image, std::string& reason) {
     image = Image{};
-    BmpReader reader(source);
+    quarn::BmpReader reader(source);
     if (!reader.ReadHeaders(reason)) {
         return false;
     }
@@ -47,8 +48,8 @@ bool DecodeBmp(ByteSource& source, Image& image, std::string& reason) {
 }
 
 bool DecodeBmp(std::span<const uint8_t> file, Image& image, std::string& reason) {
-    SpanSource source(file);
+    quarn::SpanSource source(file);
     return DecodeBmp(source, image, reason);
 }
 
-} // namespace quarn
+} // namespace bmptest

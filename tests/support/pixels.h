@@ -10,7 +10,7 @@
 #include <iterator>
 #include <memory>
 
-namespace quarn {
+namespace bmptest {
 
 class Pixels {
 public:
@@ -59,4 +59,4 @@ private:
     size_t m_size = 0;
 };
 
-} // namespace quarn
+} // namespace bmptest
