@@ -187,6 +187,28 @@ TEST_F(Candidates, TheProgramIsAskedAboutEachAndRefusingAllEndsInit) {
     EXPECT_THAT(layer::LiveObjects(), IsEmpty());
 }
 
+// Without hardware transform and lighting the adapter offers software vertex processing
+// alone: no candidate of the other two is checked, put to the program or created, and the
+// rest keep their order. Every creation fails, so that each candidate shows.
+TEST_F(Candidates, WithoutHardwareTransformOnlySoftwareVertexProcessingIsTried) {
+    layer::D3d().caps.DevCaps &= ~DWORD{D3DDEVCAPS_HWTRANSFORMANDLIGHT};
+    layer::SetEveryResult(D3dCall::CreateDevice, D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_FALSE(InitDevice(window, Accept));
+
+    const std::vector<std::string> software = {EveryCandidate[4], EveryCandidate[5],
+                                               EveryCandidate[10], EveryCandidate[11]};
+    EXPECT_THAT(CreationsTried(), ElementsAreArray(software));
+    const DWORD version = layer::D3d().caps.VertexShaderVersion;
+    EXPECT_EQ(asked, (std::vector<Asked>{{Software, D3DFMT_R5G6B5, version},
+                                         {Software, D3DFMT_R5G6B5, version},
+                                         {Software, D3DFMT_X8R8G8B8, version},
+                                         {Software, D3DFMT_X8R8G8B8, version}}));
+    EXPECT_EQ(layer::Checks().size(), software.size() * 3); // type, depth format, match
+    EXPECT_THAT(LogLines(),
+                ElementsAre("qD3DManager::Init: CreateDevice failed for " + LastCandidate +
+                            ": 0x8876017C D3DERR_OUTOFVIDEOMEMORY\n"));
+}
+
 struct RefusingCheck {
     const char* name;
     D3dCall check;

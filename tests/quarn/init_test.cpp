@@ -56,6 +56,19 @@ TEST_F(EngineTest, InitAsksTheAdapterItIsGivenInEveryCall) {
     EXPECT_EQ(asked, expected);
 }
 
+// The longest system directory that fits in MAX_PATH with its null, MAX_PATH - 1
+// characters, is where d3d8.dll is loaded from; one character more is refused (below).
+TEST_F(EngineTest, InitLoadsD3d8FromASystemDirectoryOfMaxPathLessOneCharacters) {
+    layer::Modules().systemDirectory = "C:\\" + std::string(MAX_PATH - 4, 'x');
+    ASSERT_EQ(layer::Modules().systemDirectory.size(), size_t{MAX_PATH - 1});
+    ASSERT_TRUE(InitDevice(window));
+
+    ASSERT_EQ(layer::LoadRequests().size(), 1u);
+    EXPECT_EQ(layer::LoadRequests().front().fileName,
+              layer::Modules().systemDirectory + "\\d3d8.dll");
+    EXPECT_THAT(LogLines(), IsEmpty());
+}
+
 struct FailingStep {
     const char* name;
     std::function<void()> setUp;

@@ -400,6 +400,28 @@ TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
     EXPECT_EQ(layer::Calls(D3dCall::CreateTexture), 0);
 }
 
+// The full path of a missing file is named whole at and past the MAX_PATH - 1 characters
+// that the first buffer takes with its null: the current directory is made as long as each
+// case needs.
+TEST_F(EngineTest, AMissingFileIsNamedByItsFullPathOfAnyLength) {
+    ASSERT_TRUE(InitDevice(window));
+    const std::string name = "missing.bmp";
+    for (const size_t length : {size_t{MAX_PATH - 2}, size_t{MAX_PATH - 1}, size_t{MAX_PATH},
+                                size_t{MAX_PATH + 1}, size_t{400}}) {
+        SCOPED_TRACE(length);
+        const size_t folder = length - name.size() - 1 - 3; // less "\\" and "C:\\"
+        layer::Paths().currentDirectory = "C:\\" + std::string(folder, 'x');
+        const std::string fullPath = layer::Paths().currentDirectory + "\\" + name;
+        ASSERT_EQ(fullPath.size(), length);
+        const size_t logged = LogLines().size();
+
+        EXPECT_EQ(textures.LoadFromFile(name.c_str()), Invalid);
+        ASSERT_EQ(LogLines().size(), logged + 1);
+        EXPECT_EQ(LogLines().back(), "qD3DTextureManager::LoadFromFile: \"" + name +
+                                         "\": cannot be opened as " + fullPath + "\n");
+    }
+}
+
 // The rows are read after the texture is locked, a piece at a time: a file cut short by then
 // fails the read, and the texture goes unlocked and released after one line.
 TEST_F(EngineTest, AFileCutShortWhileItsRowsAreReadGivesTheFailureHandleAfterOneLine) {

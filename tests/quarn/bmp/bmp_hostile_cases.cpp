@@ -208,6 +208,14 @@ void AddBrokenPalettes(std::vector<BmpCase>& cases) {
     cases.push_back(Refused("core_palette_past_end_of_file",
                             Prefix(WriteBmp(PalettePicture(12, 8, false, true)), 14 + 12 + 300),
                             "palette of 256 colours runs past the end of the 326-byte file"));
+    // A file that ends where its palette does holds the palette whole but no pixel data.
+    cases.push_back(Refused("palette_ends_the_file",
+                            Prefix(WriteBmp(PalettePicture(40, 8, false, false)), 14 + 40 + 32),
+                            "pixel data offset 86 is at or past the end of the 86-byte file"));
+    cases.push_back(
+        Refused("core_palette_ends_the_file",
+                Prefix(WriteBmp(PalettePicture(12, 8, false, true)), 14 + 12 + 768),
+                "pixel data offset 794 is at or past the end of the 794-byte file"));
     // Above 8 bits a colour table is only a hint for palette displays; its count is not
     // checked, the pixel data offset is what locates the rows.
     cases.push_back(Loads("colour_table_ignored_above_8_bits",

@@ -1,6 +1,7 @@
 // Reading the texture file a piece at a time.
 #include "quarn/core/file_bytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -71,6 +72,43 @@ TEST_F(FileBytesTest, ReadsAFileInPiecesUpToItsLimitAndRefusesItOneByteBelow) {
             FileBytes larger;
             EXPECT_EQ(larger.Open(m_path.c_str(), size - 1, m_reason), OpenResult::Refused);
             EXPECT_EQ(m_reason, "larger than " + std::to_string(size - 1) + " bytes");
+        }
+    }
+}
+
+// Where the file stands after a read that is not the next in sequence, in a file of three
+// buffers and more: back into the piece before, forward past a piece, and back again to
+// where the reads would have stood had they gone on in sequence. Every piece is the file's.
+TEST_F(FileBytesTest, ReadsOutOfSequenceGiveTheBytesAskedFor) {
+    constexpr size_t Buffer = FileBytes::BufferBytes;
+    struct Read {
+        size_t offset;
+        size_t count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Read> reads;
+    };
+    const Case cases[] = {
+        {"back into the piece before, then on from there",
+         {{0, Buffer}, {3, 7}, {Buffer + 7, 100}, {10, Buffer}}},
+        {"forward past a piece, then back to the one skipped",
+         {{0, Buffer}, {2 * Buffer, Buffer}, {Buffer, Buffer}, {2 * Buffer, 5}}},
+        {"the same piece twice", {{Buffer, Buffer}, {Buffer, Buffer}, {2 * Buffer, Buffer}}},
+        {"from the end back to the start", {{3 * Buffer, Buffer}, {0, 16}, {16, Buffer}}},
+    };
+    const std::vector<uint8_t> contents = WriteFile(3 * Buffer + 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileBytes file;
+        ASSERT_EQ(file.Open(m_path.c_str(), contents.size(), m_reason), OpenResult::Opened)
+            << m_reason;
+        for (const Read& read : c.reads) {
+            SCOPED_TRACE(read.offset);
+            const size_t end = std::min(contents.size(), read.offset + read.count);
+            EXPECT_EQ(
+                ReadBytes(file, read.offset, read.count),
+                std::vector<uint8_t>(contents.begin() + read.offset, contents.begin() + end));
         }
     }
 }

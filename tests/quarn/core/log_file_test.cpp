@@ -4,6 +4,7 @@
 #include "quarn/core/log_file.h"
 #include "quarn/core/log_line.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -133,6 +134,50 @@ TEST_F(LogFileTest, TheFileStopsGrowingAtItsLimitWithALastLineSayingSo) {
     later.Add("a later run's line\n");
     EXPECT_EQ(Text(), expected);
     EXPECT_EQ(m_headers, 1);
+}
+
+// The bytes that the text takes in the file: the Windows C library's text mode writes each
+// newline as two.
+long BytesInFile(const std::string& text) {
+#if defined(_WIN32)
+    return static_cast<long>(text.size() + std::count(text.begin(), text.end(), '\n'));
+#else
+    return static_cast<long>(text.size());
+#endif
+}
+
+// The limit reached exactly counts as full, whether this run's line takes the file there
+// or the file already stands there; one byte short of it, the next line still goes in.
+TEST_F(LogFileTest, AFileExactlyAtItsLimitIsFullAndOneByteShortOfItIsNot) {
+    const std::string header = "== run ==\n";
+    const std::string first = "first\n";
+    const std::string second = "second\n";
+    const long reached = BytesInFile(header + first);
+    struct Case {
+        const char* name;
+        long before; // bytes of another program's in the file before the run; -1: no file
+        long limit;
+        std::string added; // what the run adds to the file
+    };
+    const Case cases[] = {
+        {"the first line reaches the limit", -1, reached, header + first},
+        {"the first line stops a byte short", -1, reached + 1, header + first + second},
+        {"the file stands at the limit", 40, 40, ""},
+        {"the file stands a byte short", 39, 40, header + first},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_path);
+        const std::string before = c.before < 0 ? "" : std::string(c.before, 'x');
+        if (c.before >= 0) {
+            std::ofstream(m_path, std::ios::binary) << before;
+        }
+        LogFile file = Run("run", c.limit);
+        file.Add(first);
+        file.Add(second);
+        const std::string full = c.added.empty() ? "" : FileFullLine(m_path.c_str(), c.limit);
+        EXPECT_EQ(Text(), before + c.added + full);
+    }
 }
 
 } // namespace

@@ -26,13 +26,22 @@ struct TexelCase {
 };
 
 const TexelCase Texels[] = {
-    {0x80FF0000, Format::A8R8G8B8, 0x80FF0000}, {0x00123456, Format::X8R8G8B8, 0xFF123456},
-    {0xFFFFFFFF, Format::R5G6B5, 0xFFFF},       {0xFFFF0000, Format::R5G6B5, 0xF800},
-    {0xFF00FF00, Format::R5G6B5, 0x07E0},       {0xFF0000FF, Format::R5G6B5, 0x001F},
-    {0xFF808080, Format::R5G6B5, 0x8410},       {0xFF030303, Format::R5G6B5, 0x0020},
-    {0xFF050505, Format::R5G6B5, 0x0821},       {0x00FF0000, Format::X1R5G5B5, 0xFC00},
-    {0x7FFF0000, Format::A1R5G5B5, 0x7C00},     {0x80FF0000, Format::A1R5G5B5, 0xFC00},
+    {0x80FF0000, Format::A8R8G8B8, 0x80FF0000},
+    {0x00123456, Format::X8R8G8B8, 0xFF123456},
+    {0xFFFFFFFF, Format::R5G6B5, 0xFFFF},
+    {0xFFFF0000, Format::R5G6B5, 0xF800},
+    {0xFF00FF00, Format::R5G6B5, 0x07E0},
+    {0xFF0000FF, Format::R5G6B5, 0x001F},
+    {0xFF808080, Format::R5G6B5, 0x8410},
+    {0xFF030303, Format::R5G6B5, 0x0020},
+    {0xFF050505, Format::R5G6B5, 0x0821},
+    {0x00FF0000, Format::X1R5G5B5, 0xFC00},
+    {0x7FFF0000, Format::A1R5G5B5, 0x7C00},
+    {0x80FF0000, Format::A1R5G5B5, 0xFC00},
     {0xFF000032, Format::X1R5G5B5, 0x8006},
+    // A1R5G5B5's alpha bit is set from half up: alpha 0x80 exactly, and not 0x7F.
+    {0x80000000, Format::A1R5G5B5, 0x8000},
+    {0x7FFFFFFF, Format::A1R5G5B5, 0x7FFF},
 };
 
 TEST(ConvertTexel, RoundsEachChannelToTheNearestLevel) {
