@@ -24,16 +24,14 @@ static_assert(qD3DTextureManager::InvalidHandle ==
 
 namespace {
 
-// What a load needs to know of the device beside the file: the limits of its textures and
-// the best format that it holds them in. Both depend only on the adapter, the device type
-// and the display format, so they are asked at the first load on such a device and kept
-// for the loads after it, which then make two cheap queries of the device instead of a
-// format check per candidate format.
-struct DeviceTextures {
+// The best texture format of a device, which depends only on its adapter, its device type
+// and the display format: asked at the first load on such a device and kept for the loads
+// after it, which then make two cheap queries of the device instead of a format check per
+// candidate format.
+struct DeviceTextureFormat {
     UINT adapter = 0;
     D3DDEVTYPE deviceType = D3DDEVTYPE_HAL;
     D3DFORMAT displayFormat = D3DFMT_UNKNOWN;
-    quarn::TextureCaps caps;
     quarn::Format format = quarn::Format::Unknown;
 };
 
@@ -41,7 +39,7 @@ struct DeviceTextures {
 
 struct qD3DTextureManager::State {
     quarn::HandleTable<IDirect3DTexture8*> textures;
-    DeviceTextures device; // its format is Unknown until a load has asked
+    DeviceTextureFormat format; // Unknown until a load has asked
 };
 
 namespace {
@@ -93,25 +91,23 @@ quarn::TextureCaps TextureCapsOf(const D3DCAPS8& caps) {
     return textureCaps;
 }
 
-// The texture limits and the best texture format of the current device in its display
-// mode, as `known` holds them or, for another adapter, device type or display format, as
-// the device answers, kept in `known`; false with the failure.
-bool LearnDeviceTextures(DeviceTextures& known, LoadFailure& failure) {
+// The best texture format that the current device supports in its display mode, as
+// `known` holds it or, for another adapter, device type or display format, as the device
+// answers, kept in `known`; Unknown with the failure.
+quarn::Format TextureFormat(DeviceTextureFormat& known, LoadFailure& failure) {
     D3DDEVICE_CREATION_PARAMETERS creation{};
     D3DDISPLAYMODE mode{};
     if (!Succeeded(pDev->GetCreationParameters(&creation), "GetCreationParameters", failure) ||
         !Succeeded(pDev->GetDisplayMode(&mode), "GetDisplayMode", failure)) {
-        return false;
+        return quarn::Format::Unknown;
     }
-    if (known.format != quarn::Format::Unknown && known.adapter == creation.AdapterOrdinal &&
-        known.deviceType == creation.DeviceType && known.displayFormat == mode.Format) {
-        return true;
+    if (known.adapter == creation.AdapterOrdinal && known.deviceType == creation.DeviceType &&
+        known.displayFormat == mode.Format && known.format != quarn::Format::Unknown) {
+        return known.format;
     }
-    D3DCAPS8 caps{};
     IDirect3D8* pD3D = nullptr;
-    if (!Succeeded(pDev->GetDeviceCaps(&caps), "GetDeviceCaps", failure) ||
-        !Succeeded(pDev->GetDirect3D(&pD3D), "GetDirect3D", failure)) {
-        return false;
+    if (!Succeeded(pDev->GetDirect3D(&pD3D), "GetDirect3D", failure)) {
+        return quarn::Format::Unknown;
     }
     const quarn::Format format = quarn::ChooseTextureFormat([&](quarn::Format candidate) {
         return SUCCEEDED(pD3D->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType,
@@ -121,11 +117,9 @@ bool LearnDeviceTextures(DeviceTextures& known, LoadFailure& failure) {
     pD3D->Release();
     if (format == quarn::Format::Unknown) {
         failure.reason = "the device supports none of the engine's texture formats";
-        return false;
     }
-    known = {creation.AdapterOrdinal, creation.DeviceType, mode.Format, TextureCapsOf(caps),
-             format};
-    return true;
+    known = {creation.AdapterOrdinal, creation.DeviceType, mode.Format, format};
+    return format;
 }
 
 // Rows of pixels converted into the locked top level of a texture, each at its pitch. An
@@ -187,8 +181,8 @@ bool FillTexture(IDirect3DTexture8* pTexture, quarn::BmpReader& reader, quarn::S
 }
 
 // The file's image in a new managed texture of the current device, or null with the
-// failure. What the device's textures are is taken from `known`, or learnt into it.
-IDirect3DTexture8* TextureFromFile(const char* fileName, DeviceTextures& known,
+// failure. The device's texture format is taken from `known`, or learnt into it.
+IDirect3DTexture8* TextureFromFile(const char* fileName, DeviceTextureFormat& known,
                                    LoadFailure& failure) {
     if (pDev == nullptr) {
         failure.reason = "no device to load it into";
@@ -203,12 +197,17 @@ IDirect3DTexture8* TextureFromFile(const char* fileName, DeviceTextures& known,
     if (opened != quarn::OpenResult::Opened || !reader.ReadHeaders(failure.reason)) {
         return nullptr;
     }
-    if (!LearnDeviceTextures(known, failure)) {
+
+    D3DCAPS8 caps{};
+    if (!Succeeded(pDev->GetDeviceCaps(&caps), "GetDeviceCaps", failure)) {
         return nullptr;
     }
     const quarn::Size size =
-        quarn::FitTextureSize({reader.Width(), reader.Height()}, known.caps);
-    const quarn::Format format = known.format;
+        quarn::FitTextureSize({reader.Width(), reader.Height()}, TextureCapsOf(caps));
+    const quarn::Format format = TextureFormat(known, failure);
+    if (format == quarn::Format::Unknown) {
+        return nullptr;
+    }
 
     IDirect3DTexture8* pTexture = nullptr;
     if (!Succeeded(pDev->CreateTexture(size.width, size.height, 1, 0,
@@ -238,7 +237,7 @@ uint16_t qD3DTextureManager::LoadFromFile(const char* fileName) {
         return InvalidHandle;
     }
     LoadFailure failure;
-    IDirect3DTexture8* pTexture = TextureFromFile(fileName, m_pState->device, failure);
+    IDirect3DTexture8* pTexture = TextureFromFile(fileName, m_pState->format, failure);
     uint16_t handle = InvalidHandle;
     if (pTexture != nullptr) {
         handle = m_pState->textures.Add(pTexture);

@@ -290,10 +290,10 @@ TEST_F(EngineTest, TheLargestImageIsNotRefusedForItsFileSize) {
     EXPECT_THAT(LogLines(), IsEmpty());
 }
 
-// The limits and the format of the device's textures are asked at the first load: a later
-// load on the same device asks only the two queries that tell it is the same, and a device
-// in another display format is asked again.
-TEST_F(EngineTest, TheDevicesTexturesAreAskedOnceForEachDisplayFormat) {
+// The format of the device's textures is checked at the first load: a later load on the
+// same device asks only its caps and the two queries that tell it is the same, and a
+// device in another display format is asked again.
+TEST_F(EngineTest, TheDevicesTextureFormatIsCheckedOnceForEachDisplayFormat) {
     const std::string path = files.Write("picture.bmp", bmptest::PictureFile(3, Picture));
     // The device's calls that a load makes before CreateTexture.
     const auto asked = [&] {
@@ -312,8 +312,8 @@ TEST_F(EngineTest, TheDevicesTexturesAreAskedOnceForEachDisplayFormat) {
     ASSERT_TRUE(InitDevice(window)); // full screen, R5G6B5
     const std::vector<std::string> firstLoad = asked();
     EXPECT_THAT(firstLoad, testing::Contains("CheckDeviceFormat"));
-    EXPECT_THAT(firstLoad, testing::Contains("GetDeviceCaps"));
-    EXPECT_THAT(asked(), ElementsAre("GetCreationParameters", "GetDisplayMode"));
+    EXPECT_THAT(asked(),
+                ElementsAre("GetDeviceCaps", "GetCreationParameters", "GetDisplayMode"));
 
     textures.ReleaseTextureHandles();
     manager.Shutdown();
