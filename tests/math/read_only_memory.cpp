@@ -1,4 +1,6 @@
-// Read-only pages from the operating system's virtual memory calls.
+// Makes the read-only page of read_only_memory.h with the system's own calls
+// (VirtualAlloc and VirtualProtect on Windows, mmap and mprotect on the host), and stops
+// the test program with the failed call's name when there is no page to be had.
 #include "read_only_memory.h"
 
 #include <cstdio>
