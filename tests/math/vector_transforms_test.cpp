@@ -2,7 +2,7 @@
 // reaches them, to a double-precision reference: never reading the rows of the matrix that
 // their form leaves out, and reading a point before writing it when transformed in place.
 #include "math/routine_table.h"
-#include "math_test_support.h"
+#include "tests/math/math_test_support.h"
 
 #include <gtest/gtest.h>
 
