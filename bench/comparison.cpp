@@ -1,4 +1,5 @@
-// Registration of the benchmark pairs.
+// Registers each benchmark of ours with its peer's, and keeps the list of pairs that the
+// benchmark program reads to give each of ours as a ratio against its peer's figure.
 #include "bench/comparison.h"
 
 namespace {

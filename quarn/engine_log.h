@@ -1,4 +1,5 @@
-// What the engine's other parts ask of its log beyond EM's lines.
+// What the engine's other parts ask of its log beyond EM's lines, declared here rather than
+// in platform/quarn.h: the program has no use for it, and quarn.dll does not export it.
 #pragma once
 
 namespace quarn {

@@ -1,4 +1,5 @@
-// The record of the models' errors.
+// Keeps every error the models find in how they are called, for a test to read and clear,
+// and traces each among the calls as it is found, so that it shows where it happened.
 #include "linuxlayer/control/model_errors.h"
 
 #include "linuxlayer/control/trace.h"

@@ -1,4 +1,6 @@
-// The layer's event record and the formatting of its lines.
+// Keeps the layer's trace lines in memory and writes each to the sink the moment it is
+// logged, and spells the values in them (numbers, pointers, quoted texts, floats, the
+// names that tests give handles) one way for every model.
 #include "linuxlayer/control/trace.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
-// Names of the result codes that Direct3D 8 returns, for the engine's log lines.
+// Names the result codes that Direct3D 8 returns, so that the engine's log lines say
+// "D3DERR_DEVICELOST" where the code alone would be a number.
 #pragma once
 
 namespace quarn {

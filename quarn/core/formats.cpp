@@ -1,4 +1,5 @@
-// Names of the surface formats for the engine's log lines.
+// Spells each surface format that the engine chooses between by its Direct3D name, so
+// that a log line says which format a step tried ("R5G6B5") rather than a number.
 #include "quarn/core/formats.h"
 
 namespace quarn {

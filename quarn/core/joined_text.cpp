@@ -1,4 +1,5 @@
-// Joining texts for the log.
+// The one out-of-line function that joins a log text's pieces: sizes the string once, then
+// copies each piece in, so that no place that words a reason grows a string piece by piece.
 #include "quarn/core/joined_text.h"
 
 #include <charconv>

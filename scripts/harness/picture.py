@@ -15,7 +15,8 @@ import math
 import time
 
 CLEAR = (0, 0, 50)
-# A 5-bit channel holds 50 as 49 or 52; a little more covers rounding on the way.
+# A 5-bit channel holds 50 as 6 of 31, which reads back as 49; a little more covers
+# rounding on the way.
 CLEAR_TOLERANCE = 6
 # Texels pass through a 16-bit texture or back buffer, and filtering blends neighbours.
 TEXTURE_TOLERANCE = 16

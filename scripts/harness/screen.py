@@ -3,8 +3,8 @@ format and writing PNG files, with nothing beyond Python's standard library.
 (animation.py makes animated PNG files of them.)
 
 Pixels come out as (r, g, b) with 8 bits per channel. Narrower channels (a 16-bit
-5-6-5 screen) are scaled to 0..255 with rounding, so 50 on a 5-bit channel reads back
-as 49 or 52: callers compare with a tolerance.
+5-6-5 screen) are scaled to the nearest value of 0..255, so 50, which a 5-bit channel
+holds as 6 of 31, reads back as 49: callers compare with a tolerance.
 """
 
 import struct

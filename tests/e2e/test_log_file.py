@@ -8,6 +8,7 @@ file. A texture that cannot be opened is named by the full path that was tried.
 import datetime
 import os
 import re
+import shutil
 
 from harness.wine import windows_path
 from harness.xvfb import Xvfb
@@ -70,11 +71,19 @@ class LogFileTest(DemoCase):
     def test_texture_missing_in_the_folder_started_in(self):
         """Started from a folder without texture.bmp, as `cd C:\\ && lumwick\\lumwick.exe`
         would be: the square turns untextured, and the engine's line, in that folder's
-        quarn.log, names the full path that was tried there, not beside the program."""
-        cwd = self.fresh_directory()
-        beside_program = os.path.join(os.path.dirname(self.exe), LOG_FILE)
-        if os.path.exists(beside_program):
-            os.remove(beside_program)  # an earlier run's, started there
+        quarn.log, names the full path that was tried there, not beside the program.
+
+        The program runs from a copy of its folder that is the case's own, texture and
+        all: the build's folder is where other cases start the demo, side by side with
+        this one, so what lies there would say nothing of this run."""
+        cwd = os.path.join(self.fresh_directory(), "started_in")
+        os.makedirs(cwd)
+        program_folder = os.path.join(os.path.dirname(cwd), "program")
+        os.makedirs(program_folder)
+        shipped = ("lumwick.exe", "quarn.dll", "texture.bmp")
+        for name in shipped:
+            shutil.copy(os.path.join(os.path.dirname(self.exe), name), program_folder)
+        self.exe = os.path.join(program_folder, "lumwick.exe")
         began = datetime.datetime.now()
         lines = self.run_picture_case(800, 600, 16, cwd=cwd, textured=False)
         ended = datetime.datetime.now()
@@ -86,4 +95,5 @@ class LogFileTest(DemoCase):
         self.assertEqual(3, len(written), "%s: a header and the line: %r" % (self.case, written))
         self.check_header(written[0], began, ended, LOG_FILE)
         self.assertEqual([expected, ""], written[1:], "%s: %s" % (self.case, LOG_FILE))
-        self.assertFalse(os.path.exists(beside_program), "%s: %s beside the program" % (self.case, LOG_FILE))
+        self.assertEqual(sorted(shipped), sorted(os.listdir(program_folder)),
+                         "%s: what the run left beside the program" % self.case)

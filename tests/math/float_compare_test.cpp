@@ -1,6 +1,6 @@
 // FloatNearlyEqual: both bounds of the tolerance count as equal, NaN never does.
 #include "math/vecmat.h"
-#include "math_test_support.h"
+#include "tests/math/math_test_support.h"
 
 #include <gtest/gtest.h>
 #include <limits>

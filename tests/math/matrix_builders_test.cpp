@@ -2,7 +2,7 @@
 // degenerate cameras, and that every element of the output is written (outputs start
 // out as NaN, which no comparison accepts).
 #include "math/vecmat.h"
-#include "math_test_support.h"
+#include "tests/math/math_test_support.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

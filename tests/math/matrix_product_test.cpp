@@ -1,7 +1,7 @@
 // Mat4Multiply: the product itself, its pairing of sums, and that every sharing of
 // storage between output and inputs gives the same result as a separate output.
 #include "math/vecmat.h"
-#include "math_test_support.h"
+#include "tests/math/math_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-// Mat4Transpose into a separate matrix and in place.
+// Holds Mat4Transpose to the transpose both into a separate matrix and in place, where
+// each element must be read before the one that takes its place is written.
 #include "math/vecmat.h"
-#include "math_test_support.h"
+#include "tests/math/math_test_support.h"
 
 #include <gtest/gtest.h>
 

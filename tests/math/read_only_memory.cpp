@@ -1,5 +1,7 @@
-// Read-only pages from the operating system's virtual memory calls.
-#include "read_only_memory.h"
+// Makes the read-only page of read_only_memory.h with the system's own calls
+// (VirtualAlloc and VirtualProtect on Windows, mmap and mprotect on the host), and stops
+// the test program with the failed call's name when there is no page to be had.
+#include "tests/math/read_only_memory.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // entry points and the look-at builder reach whatever routine slots 3 and 6 hold, passing
 // arguments and result unchanged.
 #include "math/vecmat.h"
-#include "math_test_support.h"
+#include "tests/math/math_test_support.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Vec3Normalize's three regimes (pass-through, rescaling, zero) and the cross product,
 // each with separate and shared storage for the output.
 #include "math/vecmat.h"
-#include "math_test_support.h"
-#include "read_only_memory.h"
+#include "tests/math/math_test_support.h"
+#include "tests/math/read_only_memory.h"
 
 #include <cfenv>
 #include <cmath>

@@ -1,6 +1,8 @@
-// The five vector transforms, reached through their routine slots.
+// Holds the five vector transforms, reached through their routine slots as the program
+// reaches them, to a double-precision reference: never reading the rows of the matrix that
+// their form leaves out, and reading a point before writing it when transformed in place.
 #include "math/routine_table.h"
-#include "math_test_support.h"
+#include "tests/math/math_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// The engine tests' fixture.
+// Brings each engine test up on the Linux layer's models at their defaults, with a window
+// for the device, and fails it if the models found an error in how they were called.
 #include "tests/quarn/engine_test.h"
 
 #include "linuxlayer/control/d3d8_control.h"

@@ -1,4 +1,5 @@
-// The 16-bit handle bookkeeping of the texture manager.
+// Holds the texture manager's 16-bit handles to what its callers rely on: handed out in
+// order, found again, never the invalid handle however full the table, and cleared once.
 #include "quarn/core/handle_table.h"
 
 #include <gtest/gtest.h>

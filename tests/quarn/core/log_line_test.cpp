@@ -1,4 +1,5 @@
-// The text of the engine's log lines and the names of Direct3D result codes.
+// Holds the engine's log lines to the text a user reads, and every Direct3D 8 result code
+// to its documented name, so that a failure's line says what went wrong.
 #include "quarn/core/error_names.h"
 #include "quarn/core/log_line.h"
 

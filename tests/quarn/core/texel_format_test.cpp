@@ -1,4 +1,5 @@
-// Choosing a texture format and converting pixels into it.
+// Holds the texture format choice to its order of preference, and each conversion of a
+// pixel to the nearest level of every channel of the format chosen.
 #include "quarn/core/texel_format.h"
 
 #include <gtest/gtest.h>

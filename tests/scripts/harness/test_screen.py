@@ -1,6 +1,7 @@
 """The screenshot reader and PNG writer on dumps made here, in the layouts that the
 end-to-end runs do not all meet: a 5-6-5 screen with padded lines, 32 bits per pixel
-in either byte order, and a colour table before the pixels."""
+in either byte order, and a colour table before the pixels; and every value of a 16-bit
+screen's 5- and 6-bit channels, each read as the nearest 8-bit value."""
 
 import struct
 import unittest
@@ -48,6 +49,27 @@ class ScreenFormatTest(unittest.TestCase):
                 self.assertEqual((len(raw[0]), len(raw)), (image.width, image.height))
                 self.assertEqual(expected, [image.row(y) for y in range(image.height)])
                 self.assertEqual(expected[-1][-1], image.pixel(image.width - 1, image.height - 1))
+
+    def test_narrow_channels_scale_to_the_nearest_8_bit_value(self):
+        # Every value of a 5-6-5 screen's channels: red counts up, green up at twice the
+        # pace of red's, blue down.
+        raw = [[(v % 32) << 11 | v << 5 | (31 - v % 32) for v in range(64)]]
+        image = screen.Image(xwd(64, 1, 16, self.RGB565, raw))
+        nearest = [
+            (round(v % 32 * 255 / 31), round(v * 255 / 63), round((31 - v % 32) * 255 / 31))
+            for v in range(64)
+        ]
+        self.assertEqual(nearest, image.row(0))
+        # The values the checks meet: the clear colour's blue 50, which a 5-bit channel
+        # holds as 6, and the channels' halves and tops.
+        for what, v, expected in (
+            ("5-bit 6, the clear colour's blue", 6, (49, 24, 206)),
+            ("5-bit 16, 6-bit 16", 16, (132, 65, 123)),
+            ("5-bit 31, 6-bit 31", 31, (255, 125, 0)),
+            ("6-bit 63", 63, (255, 255, 0)),
+        ):
+            with self.subTest(what):
+                self.assertEqual(expected, image.pixel(v, 0))
 
     def test_refuses_cut_dumps(self):
         data = xwd(2, 2, 32, self.RGB888, [[1, 2], [3, 4]])
