@@ -36,12 +36,14 @@ struct Scenario {
 struct ProgramRun {
     // How the child process ended, as the runner saw it (tests/support/scenario_child.h).
     ChildEnd child;
+    // As its "WinMain() -> result" line says; 0 when WinMain did not return.
     int winMainResult = 0;
+    // The child's: the low byte of WinMain's result when the run ended cleanly.
     int exitStatus = 0;
     // Every line, including "turn N" before each turn and "WinMain() -> result".
     std::vector<std::string> events;
-    // The calls that draw (layer::Drawing()), as the child left them at its exit; false
-    // when they did not arrive whole.
+    // The calls that draw (layer::Drawing()), as the child left them at its exit;
+    // drawingWhole is false when they did not arrive whole.
     layer::DrawingCalls drawing;
     bool drawingWhole = false;
 
