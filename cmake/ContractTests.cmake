@@ -13,12 +13,13 @@ function(lumwick_add_contract_tests name probe)
       set_tests_properties(${name}.wine_${variant} PROPERTIES
         ENVIRONMENT ${LUMWICK_HARNESS_ENVIRONMENT}
         RESOURCE_GROUPS wine_prefix:1
-        TIMEOUT 180)
+        TIMEOUT ${LUMWICK_WINE_TEST_TIMEOUT})
     else()
       add_test(NAME ${name}.model_${variant}
                COMMAND ${LUMWICK_PYTHON} ${contract} model $<TARGET_FILE:${probe}> ${variant})
       set_tests_properties(${name}.model_${variant} PROPERTIES
-        ENVIRONMENT ${LUMWICK_HARNESS_ENVIRONMENT})
+        ENVIRONMENT ${LUMWICK_HARNESS_ENVIRONMENT}
+        TIMEOUT ${LUMWICK_HOST_TEST_TIMEOUT})
     endif()
   endforeach()
 endfunction()

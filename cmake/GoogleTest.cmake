@@ -17,7 +17,8 @@ endif()
 # lumwick_add_gtest(NAME SOURCES... [LIBS libs...]): one test program, registered with
 # CTest, which sees the headers of its own folder (as "tests/math/...") and of what it
 # links. Under Wine each program is one CTest test (listing the cases would start Wine
-# once per case); on the host every case is its own test.
+# once per case); on the host every case is its own test, its address space bounded
+# (tests/support/memory_bound.cpp). Each has its timeout (cmake/TestTimeouts.cmake).
 function(lumwick_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -30,8 +31,11 @@ function(lumwick_add_gtest name)
     # In a Wine prefix of its own (cmake/WinePrefixes.cmake): a program without a display
     # starts its session's desktop without one, and a demo run that joined that session
     # could not create its window (tests/e2e).
-    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wine_prefix:1)
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS wine_prefix:1
+                                            TIMEOUT ${LUMWICK_WINE_TEST_TIMEOUT})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+    target_link_libraries(${name} PRIVATE lumwick_memory_bound)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+                         PROPERTIES TIMEOUT ${LUMWICK_HOST_TEST_TIMEOUT})
   endif()
 endfunction()

@@ -40,6 +40,7 @@ protected:
 
 TEST_P(Adapter, TheProgramDrawsOnTheDeviceItGetsThereAndEndsCleanly) {
     const ProgramRun run = RunProgram({.setUp = UseAdapter(), .beforeTurn = EscapeAt(3)});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.winMainResult, 0);
     EXPECT_THAT(run.EngineLog(), IsEmpty());
@@ -57,6 +58,7 @@ TEST_P(Adapter, NoDeviceCreatedLogsTheLastCandidate) {
         UseAdapter()();
         layer::SetEveryResult(layer::D3dCall::CreateDevice, D3DERR_OUTOFVIDEOMEMORY);
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.winMainResult, -3);
     EXPECT_THAT(run.EngineLog(), ElementsAre("qD3DManager::Init: CreateDevice failed for " +

@@ -31,6 +31,7 @@ TEST_P(ClosePath, EndsTheProgramWithScCloseAsItsExitCode) {
             GetParam().close();
         }
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.FramesByTurn(), GetParam().frames);
     // The last message the loop removed is the system command, whose wParam is the result.

@@ -45,6 +45,7 @@ TEST(Frame, ClearsBeginsDrawsTheSquareEndsAndPresents) {
         .setUp = [] { layer::SetClock(5000); },
         .beforeTurn = EscapeAt(3),
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_THAT(
         run.Turn(1),
@@ -81,6 +82,7 @@ TEST_P(FailingDeviceCall, IsLoggedAndEndsTheRunOnlyWhenTested) {
             },
         .beforeTurn = EscapeAt(4),
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_THAT(CallNames(run.Turn(2)),
                 ElementsAreArray(Joined({"PeekMessageA"}, failing.frame)));
@@ -160,12 +162,14 @@ TEST(Frame, IgnoresAFailingCullModeChange) {
         .setUp = [] { layer::SetResult(D3dCall::SetRenderState, 1, D3DERR_INVALIDCALL); },
         .beforeTurn = EscapeAt(3),
     });
+    ASSERT_TRUE(EndedCleanly(run));
     EXPECT_THAT(run.EngineLog(), IsEmpty());
     EXPECT_EQ(run.FramesByTurn(), "FF...");
 }
 
 TEST(Frame, WithoutItsTextureTheSquareIsStillDrawnEveryFrame) {
     const ProgramRun run = RunProgram({.beforeTurn = EscapeAt(4), .textureFile = {}});
+    ASSERT_TRUE(EndedCleanly(run));
 
     // The engine's one line; the failure handle then binds nothing, every frame.
     EXPECT_THAT(run.EngineLog(),
@@ -197,6 +201,7 @@ TEST(Frame, ALineLoggedEveryFrameIsInTheLogFileOnceWithItsCount) {
                 layer::Log("quarn.log: " + layer::Quoted(text.str().c_str()));
             },
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     const std::string line =
         "qD3DTextureManager::BindTexture: SetTexture failed: 0x8876086C D3DERR_INVALIDCALL\n";
@@ -211,6 +216,7 @@ TEST(Frame, ALineLoggedEveryFrameIsInTheLogFileOnceWithItsCount) {
 TEST(Frame, TheSquaresTextureHoldsTheImageOfTextureBmp) {
     const ProgramRun run = RunProgram(
         {.beforeTurn = EscapeAt(2), .afterWinMain = [] { LogTexture("texture:1"); }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     std::string texels;
     for (uint32_t texel : SceneTexels) {
@@ -235,6 +241,7 @@ TEST(Scene, AFailingUnbindAtShutdownLeavesNothingBehind) {
             },
         .beforeTurn = EscapeAt(2),
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_THAT(run.EngineLog(),
                 ElementsAre("qD3DTextureManager::UnbindTexture: SetTexture failed: 0x8876086C "
@@ -268,6 +275,7 @@ TEST_P(SceneShutdown, DeletesTheShaderOnlyWhenThereIsOneAndAlwaysReleasesTheText
                 Manager.Shutdown();
             },
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_THAT(run.From("DeleteVertexShader", 3),
                 ElementsAre("DeleteVertexShader(0x101) -> " +

@@ -35,6 +35,7 @@ void LogQuit() {
 // takes the turn between.
 TEST(MessageLoop, EscapeClosesTheWindowAfterItsCharacterAndEndsWithZero) {
     const ProgramRun run = RunProgram({.beforeTurn = EscapeAt(3), .afterWinMain = LogQuit});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.FramesByTurn(), "FF...");
     EXPECT_THAT(run.Turn(3), ElementsAre(Peek + " -> 1(hwnd:1, WM_KEYDOWN, 0x1b, 0x1)",
@@ -76,6 +77,7 @@ TEST(MessageLoop, EscapeHeldDownPostsOneCloseForEachKeyDownAndTheFirstCloseEndsT
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, true);
         }
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     // One message per turn: the key-downs in turns 3 to 5, the first one's character in
     // turn 6, the first WM_CLOSE in turn 7.
@@ -103,6 +105,7 @@ TEST(MessageLoop, OtherKeysAndSystemKeysGoToTheDefaultProcedure) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
         }
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_THAT(run.Matching("DefWindowProcA(hwnd:1, WM_"),
                 ElementsAre("DefWindowProcA(hwnd:1, WM_PAINT, 0x0, 0x0)",
@@ -124,6 +127,7 @@ TEST(MessageLoop, ACloseFromElsewhereEndsTheProgramWithItsWParam) {
             PostMessageA(layer::FirstWindow(), WM_CLOSE, 7, 0);
         }
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.FramesByTurn(), "F.");
     EXPECT_THAT(run.Matching(EngineShutdown.front()), SizeIs(1));
@@ -138,6 +142,7 @@ TEST(MessageLoop, ACloseFromElsewhereDuringStartUpEndsTheFirstTurnWithoutAFrame)
         layer::OnCall(layer::D3dCall::CreateDevice,
                       [] { PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0); });
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.FramesByTurn(), ".");
     EXPECT_THAT(run.Matching("DispatchMessageA"),
@@ -152,6 +157,7 @@ TEST(MessageLoop, AWindowDestroyedBeforeTheLoopSkipsItAndEndsWithZero) {
         layer::OnCall(layer::D3dCall::CreateDevice,
                       [] { layer::SendNow(layer::FirstWindow(), WM_CLOSE, 0, 0); });
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_THAT(run.Matching("turn "), IsEmpty());
     EXPECT_THAT(run.Matching("Clear"), IsEmpty());
@@ -194,6 +200,7 @@ TEST_P(FocusAwayAndBack, PausesTheFramesAndEndsAsTheDeviceAllows) {
                 }
             },
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.FramesByTurn(), change.frames);
     EXPECT_THAT(run.Turn(3), Contains("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)"));
@@ -238,6 +245,7 @@ TEST_P(ActivationAtStart, DecidesTheFirstFrame) {
                 }
             },
     });
+    ASSERT_TRUE(EndedCleanly(run));
     EXPECT_EQ(run.FramesByTurn(), activation.frames);
 }
 
@@ -277,6 +285,7 @@ TEST(MessageLoop, EverySetCursorHidesTheCursorOnceMore) {
         .afterWinMain =
             [] { layer::Log("display count " + std::to_string(layer::CursorDisplayCount())); },
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     const std::vector<std::string> turn2 = run.Turn(2);
     ASSERT_GE(turn2.size(), 4u);

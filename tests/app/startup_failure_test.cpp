@@ -25,9 +25,10 @@ class StartupFailures : public testing::TestWithParam<StartupFailure> {};
 TEST_P(StartupFailures, EndTheProgramWithTheirExitCodeAndLogLines) {
     const StartupFailure& failure = GetParam();
     const ProgramRun run = RunProgram({.setUp = failure.setUp});
+    ASSERT_TRUE(EndedCleanly(run));
 
     EXPECT_EQ(run.winMainResult, failure.result);
-    EXPECT_EQ(run.exitStatus, failure.result & 0xFF);
+    EXPECT_EQ(run.exitStatus, failure.result & ExitStatusMask);
     EXPECT_THAT(run.EngineLog(), ElementsAreArray(failure.logLines));
     for (const std::string& call : failure.neverCalled) {
         EXPECT_THAT(run.Matching(call), IsEmpty()) << call;

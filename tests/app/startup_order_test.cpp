@@ -85,6 +85,7 @@ class ExitOrder : public testing::TestWithParam<Ending> {};
 TEST_P(ExitOrder, TextureManagerIsDestroyedBeforeDeviceManagerAfterWinMainReturns) {
     const Ending& ending = GetParam();
     const ProgramRun run = RunProgram({.setUp = ending.setUp, .beforeTurn = EscapeAt(2)});
+    ASSERT_TRUE(EndedCleanly(run));
     std::vector<std::string> expected = {"WinMain() -> " + std::to_string(ending.result),
                                          "qD3DTextureManager::~qD3DTextureManager()"};
     expected = Joined(expected, ending.textureManagerReleases);
@@ -92,7 +93,7 @@ TEST_P(ExitOrder, TextureManagerIsDestroyedBeforeDeviceManagerAfterWinMainReturn
     expected = Joined(expected, ending.deviceManagerReleases);
     expected.push_back(NothingLeftAtExit);
     EXPECT_THAT(run.From("WinMain() -> "), ElementsAreArray(expected));
-    EXPECT_EQ(run.exitStatus, ending.result & 0xFF);
+    EXPECT_EQ(run.exitStatus, ending.result & ExitStatusMask);
 }
 
 INSTANTIATE_TEST_SUITE_P(

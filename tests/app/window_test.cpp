@@ -21,6 +21,7 @@ TEST(Window, FullScreenTopmostPopupOfItsOwnClassCarriesTheDevice) {
             },
         .beforeTurn = EscapeAt(1),
     });
+    ASSERT_TRUE(EndedCleanly(run));
 
     std::vector<std::string> startup;
     for (const std::string& line : run.events) {
@@ -64,6 +65,7 @@ class DeviceOnTheWindow : public testing::TestWithParam<Adapter> {};
 
 TEST_P(DeviceOnTheWindow, IsTheEnginesBestThatAcceptDeviceTakes) {
     const ProgramRun run = RunProgram({.setUp = GetParam().setUp, .beforeTurn = EscapeAt(1)});
+    ASSERT_TRUE(EndedCleanly(run));
     EXPECT_THAT(run.Matching("CreateDevice"), ElementsAre(GetParam().device));
 }
 

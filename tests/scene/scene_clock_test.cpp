@@ -34,6 +34,7 @@ TEST(SceneClock, TheMatrixTurnsTheSquareByTheProductRoundedOnce) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
         }
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     const std::vector<layer::ShaderConstants> matrices = run.ConstantsFrom(4);
     ASSERT_EQ(matrices.size(), size_t{readings});

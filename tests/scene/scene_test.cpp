@@ -17,6 +17,7 @@ using testing::StartsWith;
 
 TEST(Scene, VsInitLoadsTheTextureTurnsCullingOffAndCreatesTheShaderFromTheSceneData) {
     const ProgramRun run = RunProgram({.beforeTurn = EscapeAt(1)});
+    ASSERT_TRUE(EndedCleanly(run));
 
     // After the device: the texture, filled and unlocked, then the cull mode and the shader.
     std::vector<std::string> init;
@@ -115,6 +116,7 @@ TEST(Scene, ConstantRegistersHoldTheTransposedProductAtEachClockReading) {
             layer::PressKey(WM_KEYDOWN, VK_ESCAPE, false);
         }
     }});
+    ASSERT_TRUE(EndedCleanly(run));
 
     const std::vector<layer::ShaderConstants> matrices = run.ConstantsFrom(4);
     ASSERT_EQ(matrices.size(), 4u);

@@ -1,23 +1,17 @@
-// The scenario runner: forks, runs WinMain in the child, in a scratch directory, with the
-// layer's log going to a pipe and the calls that draw to a file at exit, and collects the
-// lines, the calls and the exit status in the parent.
+// What a scenario says and what the test sees of it: the child runs the scenario around
+// WinMain in a scratch directory, the parent turns what the child left (scenario_child.h)
+// into the run's lines and calls, and judges whether it ended as every run must.
 #include "tests/support/scenario.h"
 
 #include "linuxlayer/control/d3d8_control.h"
 #include "linuxlayer/control/message_queue_control.h"
-#include "linuxlayer/control/module_control.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/windows_control.h"
 #include "tests/support/drawing_bytes.h"
 #include "tests/support/picture_file.h"
 #include "tests/support/scratch_directory.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 const std::vector<uint32_t> SceneTexels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
                                            0xFF000000, 0xFFFFFF00, 0xFF00FFFF, 0x80FF00FF};
@@ -28,48 +22,12 @@ std::vector<uint8_t> SceneTextureFile() {
 
 namespace {
 
-// A program that never ends its loop is stopped here, without its exit-time destructors.
+// A program that never ends its loop is stopped after this many turns.
 constexpr int MaxTurns = 200;
-constexpr int RunawayExitStatus = 125;
 
-// In the child: where the calls that draw go at exit.
-std::FILE* drawingFile = nullptr;
-
-// What the program leaves of Direct3D once the exit-time destructors have run.
-void LogLeftoversAtExit() {
-    std::string alive;
-    for (const std::string& object : layer::LiveObjects()) {
-        alive += (alive.empty() ? "" : ", ") + object + " (" +
-                 std::to_string(layer::References(object)) + ")";
-    }
-    layer::Log("at exit: Direct3D objects alive: " + (alive.empty() ? "none" : alive) +
-               "; d3d8.dll loads left: " + std::to_string(layer::D3d8Loads()));
-}
-
-void SendDrawingAtExit() {
-    if (drawingFile == nullptr) {
-        return;
-    }
-    const std::string bytes = DrawingBytes(layer::Drawing());
-    std::fwrite(bytes.data(), 1, bytes.size(), drawingFile);
-    std::fflush(drawingFile);
-}
-
-// Registered before any of the program's static objects is constructed, so that they run
-// after all their destructors: the exit list runs in the reverse order of registration.
-[[gnu::constructor(101)]] void ReportAtExit() {
-    std::atexit(SendDrawingAtExit);
-    std::atexit(LogLeftoversAtExit);
-}
-
-[[noreturn]] void RunChild(const Scenario& scenario, const std::string& directory, int sink,
-                           std::FILE* drawing) {
-    layer::SendEventsTo(sink);
-    drawingFile = drawing;
+// In the child: the scenario around WinMain; its result is the child's exit status.
+int RunScenario(const Scenario& scenario) {
     layer::NameHandle(ScenarioInstance(), "hinstance");
-    if (chdir(directory.c_str()) != 0) {
-        _exit(RunawayExitStatus);
-    }
     if (scenario.setUp) {
         scenario.setUp();
     }
@@ -77,7 +35,7 @@ void SendDrawingAtExit() {
         layer::Log("turn " + std::to_string(turn));
         if (turn > MaxTurns) {
             layer::Log("the message loop did not end");
-            _exit(RunawayExitStatus);
+            StopChild(RunawayLoopStatus);
         }
         if (scenario.beforeTurn) {
             scenario.beforeTurn(turn);
@@ -89,17 +47,7 @@ void SendDrawingAtExit() {
     if (scenario.afterWinMain) {
         scenario.afterWinMain();
     }
-    std::exit(result); // the run-time's normal exit, static destructors included
-}
-
-std::string ReadAll(std::FILE* file) {
-    std::string bytes;
-    std::rewind(file);
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
-        bytes.append(buffer, n);
-    }
-    return bytes;
+    return result;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -132,65 +80,62 @@ HINSTANCE ScenarioInstance() {
 }
 
 ProgramRun RunProgram(const Scenario& scenario) {
-    ProgramRun run;
     const ScratchDirectory directory;
     if (!scenario.textureFile.empty()) {
         directory.Write("texture.bmp", scenario.textureFile);
     }
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-        ADD_FAILURE() << "pipe failed";
-        return run;
-    }
-    std::FILE* drawing = std::tmpfile();
-    if (drawing == nullptr) {
-        ADD_FAILURE() << "tmpfile failed";
-        return run;
-    }
-    std::fflush(nullptr); // or the child would write the parent's buffered output again
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        RunChild(scenario, directory.Path(), pipeFds[1], drawing);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const std::string drawingBytes = ReadAll(drawing);
-    std::fclose(drawing);
-
-    run.events = SplitLines(text);
-    if (!WIFEXITED(status)) {
-        ADD_FAILURE() << "the program died of signal " << WTERMSIG(status) << " after:\n"
-                      << text;
-        return run;
-    }
-    run.exitStatus = WEXITSTATUS(status);
-    if (run.exitStatus == RunawayExitStatus) {
-        ADD_FAILURE() << text;
-        return run;
-    }
+    ProgramRun run;
+    run.child = RunInChild(directory.Path(), [&scenario] { return RunScenario(scenario); });
+    run.exitStatus = run.child.exitStatus;
+    run.events = SplitLines(run.child.text);
     const std::string resultLine = "WinMain() -> ";
     for (const std::string& line : run.events) {
         if (line.rfind(resultLine, 0) == 0) {
             run.winMainResult = std::stoi(line.substr(resultLine.size()));
         }
     }
-    // Every path out of the program ends here: the exit-time destructors have run and
-    // left nothing of Direct3D, the models found nothing wrong, and nothing after them (a
-    // LeakSanitizer report under the sanitizers) changed the exit status from WinMain's.
-    EXPECT_EQ(run.exitStatus, run.winMainResult & 0xFF) << "the exit status is not WinMain's";
-    EXPECT_THAT(run.Matching("model error"), testing::IsEmpty()) << text;
-    EXPECT_EQ(run.events.empty() ? "" : run.events.back(), NothingLeftAtExit) << text;
-    EXPECT_TRUE(ReadDrawingBytes(drawingBytes, run.drawing))
-        << "the calls that draw did not arrive whole: " << drawingBytes.size() << " bytes";
+    run.drawingWhole = ReadDrawingBytes(run.child.drawingBytes, run.drawing);
     return run;
+}
+
+testing::AssertionResult EndedCleanly(const ProgramRun& run) {
+    const ChildEnd& child = run.child;
+    if (!child.failure.empty()) {
+        return testing::AssertionFailure() << "the scenario did not start: " << child.failure;
+    }
+    std::string faults;
+    if (!child.exited) {
+        faults = "the program died of signal " + std::to_string(child.signal) + "\n";
+    } else if (child.exitStatus == RunawayLoopStatus) {
+        faults = "stopped: the message loop ran past its last turn\n";
+    } else if (child.exitStatus == NoDirectoryStatus) {
+        faults = "stopped: the child could not enter its directory\n";
+    } else {
+        // Every path out of the program ends here: the exit-time destructors have run and
+        // left nothing of Direct3D, the models found nothing wrong, and nothing after them
+        // (a LeakSanitizer report under the sanitizers) changed the exit status from
+        // WinMain's.
+        if (child.exitStatus != (run.winMainResult & ExitStatusMask)) {
+            faults += "the exit status " + std::to_string(child.exitStatus) +
+                      " is not WinMain's " + std::to_string(run.winMainResult) + "\n";
+        }
+        for (const std::string& error : run.Matching("model error")) {
+            faults += error + "\n";
+        }
+        const std::string lastLine = run.events.empty() ? "" : run.events.back();
+        if (lastLine != NothingLeftAtExit) {
+            faults +=
+                "the last line is \"" + lastLine + "\", not \"" + NothingLeftAtExit + "\"\n";
+        }
+        if (!run.drawingWhole) {
+            faults += "the calls that draw did not arrive whole: " +
+                      std::to_string(child.drawingBytes.size()) + " bytes\n";
+        }
+    }
+    if (faults.empty()) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << faults << "after:\n" << child.text;
 }
 
 std::vector<std::string> ProgramRun::Matching(const std::string& prefix) const {

@@ -7,9 +7,11 @@
 
 #include "linuxlayer/control/d3d8_control.h"
 #include "tests/support/named_cases.h"
+#include "tests/support/scenario_child.h"
 
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -32,12 +34,18 @@ struct Scenario {
 };
 
 struct ProgramRun {
+    // How the child process ended, as the runner saw it (tests/support/scenario_child.h).
+    ChildEnd child;
+    // As its "WinMain() -> result" line says; 0 when WinMain did not return.
     int winMainResult = 0;
+    // The child's: the low byte of WinMain's result when the run ended cleanly.
     int exitStatus = 0;
     // Every line, including "turn N" before each turn and "WinMain() -> result".
     std::vector<std::string> events;
-    // The calls that draw (layer::Drawing()), as the child left them at its exit.
+    // The calls that draw (layer::Drawing()), as the child left them at its exit;
+    // drawingWhole is false when they did not arrive whole.
     layer::DrawingCalls drawing;
+    bool drawingWhole = false;
 
     // The lines that start with prefix.
     std::vector<std::string> Matching(const std::string& prefix) const;
@@ -57,10 +65,13 @@ struct ProgramRun {
 // The instance handle the scenarios pass to WinMain; it logs as "hinstance".
 HINSTANCE ScenarioInstance();
 
-// Runs the scenario and checks what every run must end with: the exit status that
-// WinMain returned, no model error, and, as the run's last line says once the exit-time
-// destructors have run, no Direct3D object left and d3d8.dll unloaded.
+// Runs the scenario in a child process of its own and hands back what it left.
 ProgramRun RunProgram(const Scenario& scenario);
+// What every run must end with, for the test to assert right after RunProgram: the child
+// ran and exited with the status that WinMain returned, no model error, the calls that
+// draw arrived whole and, as the run's last line says once the exit-time destructors have
+// run, no Direct3D object left and d3d8.dll unloaded.
+testing::AssertionResult EndedCleanly(const ProgramRun& run);
 inline const std::string NothingLeftAtExit =
     "at exit: Direct3D objects alive: none; d3d8.dll loads left: 0";
 
