@@ -144,9 +144,8 @@ HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hF
                                     D3DPRESENT_PARAMETERS* pPresentationParameters,
                                     IDirect3DDevice8** ppReturnedDeviceInterface) {
     ModelCall call(D3dCall::CreateDevice, this);
-    DeviceCreation record{
-        Adapter, DeviceType, hFocusWindow, BehaviorFlags, D3DPRESENT_PARAMETERS{}, S_OK,
-        "",      ""};
+    // The parameters as they were passed, and the result once the rules have answered.
+    DeviceCreation record{Adapter, DeviceType, hFocusWindow, BehaviorFlags, {}, {}, "", ""};
     Refusal refusal;
     if (pPresentationParameters == nullptr || ppReturnedDeviceInterface == nullptr) {
         refusal = {D3DERR_INVALIDCALL, "no presentation parameters or no place for the device"};
