@@ -29,45 +29,52 @@
 
 namespace layer {
 
-enum class D3dCall {
-    // d3d8.dll
-    Direct3DCreate8,
-    // IDirect3D8
-    GetAdapterCount,
-    GetAdapterModeCount,
-    EnumAdapterModes,
-    GetAdapterDisplayMode,
-    CheckDeviceType,
-    CheckDeviceFormat,
-    CheckDepthStencilMatch,
-    GetDeviceCaps,
-    CreateDevice,
-    // IDirect3DDevice8
-    TestCooperativeLevel,
-    GetDirect3D,
-    DeviceGetDeviceCaps,
-    GetDisplayMode,
-    GetCreationParameters,
-    Reset,
-    Present,
-    CreateTexture,
-    BeginScene,
-    EndScene,
-    Clear,
-    SetRenderState,
-    SetTexture,
-    DrawPrimitiveUP,
-    CreateVertexShader,
-    SetVertexShader,
-    DeleteVertexShader,
-    GetVertexShaderDeclaration,
-    SetVertexShaderConstant,
-    // IDirect3DTexture8
-    GetLevelCount,
-    LockRect,
-    UnlockRect,
-};
-inline constexpr int D3dCallCount = static_cast<int>(D3dCall::UnlockRect) + 1;
+// The model's calls, each with the name that its traces and its errors give it: the one
+// list that D3dCall and CallName (value_names.h) are made from.
+#define LAYER_D3D_CALLS(CALL)                                                                  \
+    /* d3d8.dll */                                                                             \
+    CALL(Direct3DCreate8, "Direct3DCreate8")                                                   \
+    /* IDirect3D8 */                                                                           \
+    CALL(GetAdapterCount, "GetAdapterCount")                                                   \
+    CALL(GetAdapterModeCount, "GetAdapterModeCount")                                           \
+    CALL(EnumAdapterModes, "EnumAdapterModes")                                                 \
+    CALL(GetAdapterDisplayMode, "GetAdapterDisplayMode")                                       \
+    CALL(CheckDeviceType, "CheckDeviceType")                                                   \
+    CALL(CheckDeviceFormat, "CheckDeviceFormat")                                               \
+    CALL(CheckDepthStencilMatch, "CheckDepthStencilMatch")                                     \
+    CALL(GetDeviceCaps, "GetDeviceCaps")                                                       \
+    CALL(CreateDevice, "CreateDevice")                                                         \
+    /* IDirect3DDevice8 */                                                                     \
+    CALL(TestCooperativeLevel, "TestCooperativeLevel")                                         \
+    CALL(GetDirect3D, "GetDirect3D")                                                           \
+    CALL(DeviceGetDeviceCaps, "GetDeviceCaps")                                                 \
+    CALL(GetDisplayMode, "GetDisplayMode")                                                     \
+    CALL(GetCreationParameters, "GetCreationParameters")                                       \
+    CALL(Reset, "Reset")                                                                       \
+    CALL(Present, "Present")                                                                   \
+    CALL(CreateTexture, "CreateTexture")                                                       \
+    CALL(BeginScene, "BeginScene")                                                             \
+    CALL(EndScene, "EndScene")                                                                 \
+    CALL(Clear, "Clear")                                                                       \
+    CALL(SetRenderState, "SetRenderState")                                                     \
+    CALL(SetTexture, "SetTexture")                                                             \
+    CALL(DrawPrimitiveUP, "DrawPrimitiveUP")                                                   \
+    CALL(CreateVertexShader, "CreateVertexShader")                                             \
+    CALL(SetVertexShader, "SetVertexShader")                                                   \
+    CALL(DeleteVertexShader, "DeleteVertexShader")                                             \
+    CALL(GetVertexShaderDeclaration, "GetVertexShaderDeclaration")                             \
+    CALL(SetVertexShaderConstant, "SetVertexShaderConstant")                                   \
+    /* IDirect3DTexture8 */                                                                    \
+    CALL(GetLevelCount, "GetLevelCount")                                                       \
+    CALL(LockRect, "LockRect")                                                                 \
+    CALL(UnlockRect, "UnlockRect")
+
+#define LAYER_D3D_CALL_ENUMERATOR(call, name) call,
+enum class D3dCall { LAYER_D3D_CALLS(LAYER_D3D_CALL_ENUMERATOR) };
+#undef LAYER_D3D_CALL_ENUMERATOR
+#define LAYER_D3D_CALL_ONE(call, name) +1
+inline constexpr int D3dCallCount = 0 LAYER_D3D_CALLS(LAYER_D3D_CALL_ONE);
+#undef LAYER_D3D_CALL_ONE
 
 // The adapter, as the model's Direct3D object presents it. ResetD3d sets the defaults: one
 // adapter transforming in hardware with vs.1.1, a 1024x768 desktop in X8R8G8B8, full-screen

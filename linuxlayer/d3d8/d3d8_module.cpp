@@ -6,6 +6,7 @@
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/module_control.h"
 #include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 
 #include <cstring>
@@ -54,17 +55,16 @@ void SetD3d8Loads(int loads) {
 }
 
 IDirect3D8* WINAPI Direct3DCreate8(UINT SDKVersion) {
-    const HRESULT hr = EnterCall(D3dCall::Direct3DCreate8, nullptr);
+    const ModelCall call(D3dCall::Direct3DCreate8, nullptr);
     // Each SDK's runtime makes objects only for the headers it was built with, as the
     // documentation's D3D_SDK_VERSION says; Wine's makes one for any version.
-    IDirect3D8* d3d = nullptr;
-    if (SUCCEEDED(hr) && SDKVersion == D3D_SDK_VERSION) {
+    Direct3DModel* d3d = nullptr;
+    if (call.Going() && SDKVersion == D3D_SDK_VERSION) {
         d3d = &MakeObject<Direct3DModel>("d3d");
     }
-    Log("Direct3DCreate8(" + std::to_string(SDKVersion) + ") -> " +
-        (d3d == nullptr ? "null" : static_cast<Direct3DModel*>(d3d)->Name()));
-    LeaveCall(D3dCall::Direct3DCreate8, hr);
-    return d3d;
+    return call.Give(
+        static_cast<IDirect3D8*>(d3d), [&] { return std::to_string(SDKVersion); },
+        [&] { return d3d == nullptr ? std::string("null") : d3d->Name(); });
 }
 
 FARPROC Direct3DCreate8Export() {

@@ -8,6 +8,7 @@
 // lost (device_loss.cpp) it presents nothing.
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/value_names.h"
 #include "linuxlayer/d3d8/vertex_shader_tokens.h"
@@ -19,39 +20,12 @@
 namespace layer {
 namespace {
 
-// How far the device reads a token stream that never ends before it gives up.
-constexpr size_t MaxTokens = 4096;
-
 std::string List(const std::vector<std::string>& items) {
     std::string list = "{";
     for (size_t i = 0; i < items.size(); ++i) {
         list += (i == 0 ? "" : ", ") + items[i];
     }
     return list + "}";
-}
-
-struct TokenStream {
-    std::vector<DWORD> tokens;
-    bool ended = false;
-};
-
-// Reads a token stream to its end token, as the device does. Some tokens are followed by
-// a payload of DWORDs that may hold any bits, the end token's included.
-TokenStream ReadTokens(const DWORD* tokens, DWORD endToken, DWORD (*payloadAfter)(DWORD)) {
-    TokenStream read;
-    if (tokens == nullptr) {
-        return read;
-    }
-    for (size_t i = 0; i < MaxTokens && !read.ended; ++i) {
-        const DWORD token = tokens[i];
-        read.tokens.push_back(token);
-        read.ended = token == endToken;
-        const DWORD payload = read.ended ? 0 : payloadAfter(token);
-        for (DWORD k = 0; k < payload; ++k) {
-            read.tokens.push_back(tokens[++i]);
-        }
-    }
-    return read;
 }
 
 std::string TokensText(const DWORD* stream, const TokenStream& read) {
@@ -64,20 +38,6 @@ std::string TokensText(const DWORD* stream, const TokenStream& read) {
     }
     return List(tokens) + (read.ended ? "" : " unterminated");
 }
-
-// In a declaration, a constant token (type 4 in bits 29-31) is followed by four DWORDs per
-// constant; the declaration ends at D3DVSD_END().
-DWORD DeclarationPayload(DWORD token) {
-    return token >> 29 == 4 ? 4 * (token >> 25 & 0xF) : 0;
-}
-constexpr DWORD DeclarationEnd = 0xFFFFFFFF;
-
-// In a function, a comment token carries the number of DWORDs that follow it in bits
-// 16-30; the function ends at D3DVS_END().
-DWORD FunctionPayload(DWORD token) {
-    return (token & 0x8000FFFF) == 0x0000FFFE ? token >> 16 & 0x7FFF : 0;
-}
-constexpr DWORD FunctionEnd = 0x0000FFFF;
 
 // A texture's size within the adapter's texture capabilities: D3D_OK, D3DERR_NOTAVAILABLE
 // for a side beyond the largest, as Wine answers, or D3DERR_INVALIDCALL for a size the caps
@@ -103,16 +63,14 @@ HRESULT SizeResult(UINT width, UINT height) {
 // A call that copies a record of the device's into the caller's; a null pointer is an
 // invalid call.
 template <typename Record>
-HRESULT FillRecord(D3dCall call, const ModelObject& device, Record* out, const Record& value) {
-    HRESULT hr = EnterCall(call, &device);
-    if (SUCCEEDED(hr) && out == nullptr) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+HRESULT FillRecord(D3dCall entered, const ModelObject& device, Record* out,
+                   const Record& value) {
+    ModelCall call(entered, &device);
+    call.RefuseWhen(out == nullptr, D3DERR_INVALIDCALL);
+    if (call.Going()) {
         *out = value;
     }
-    Log(std::string(CallName(call)) + "() -> " + Result(hr));
-    return LeaveCall(call, hr);
+    return call.Return();
 }
 
 } // namespace
@@ -168,28 +126,15 @@ bool DeviceModel::LiveShader(DWORD handle) const {
     return handle >= FirstShaderHandle && index < m_shaders.size() && m_shaders[index];
 }
 
-template <typename Arguments, typename Record>
-HRESULT DeviceModel::Plain(D3dCall call, const char* name, const Arguments& arguments,
-                           const Record& record) {
-    const HRESULT hr = EnterCall(call, this);
-    if (Recording()) {
-        record(hr);
-        Log(std::string(name) + "(" + arguments() + ") -> " + Result(hr));
-    }
-    return LeaveCall(call, hr);
-}
-
 HRESULT DeviceModel::GetDirect3D(IDirect3D8** ppD3D8) {
-    HRESULT hr = EnterCall(D3dCall::GetDirect3D, this);
-    if (SUCCEEDED(hr) && ppD3D8 == nullptr) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::GetDirect3D, this);
+    call.RefuseWhen(ppD3D8 == nullptr, D3DERR_INVALIDCALL);
+    if (call.Going()) {
         m_d3d.Hold(); // the caller's, to be released
         *ppD3D8 = &m_d3d;
     }
-    Log("GetDirect3D() -> " + Result(hr) + (SUCCEEDED(hr) ? " " + m_d3d.Name() : ""));
-    return LeaveCall(D3dCall::GetDirect3D, hr);
+    return call.Return([] { return ""; },
+                       [&] { return call.Going() ? " " + m_d3d.Name() : ""; });
 }
 
 HRESULT DeviceModel::GetDeviceCaps(D3DCAPS8* pCaps) {
@@ -209,15 +154,12 @@ HRESULT DeviceModel::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParam
 // The other calls of a lost device succeed and draw nothing, as the runtime's do.
 HRESULT DeviceModel::Present(const RECT* pSourceRect, const RECT* pDestRect,
                              HWND hDestWindowOverride, const RGNDATA* pDirtyRegion) {
-    HRESULT hr = EnterCall(D3dCall::Present, this);
-    if (SUCCEEDED(hr) && m_state != State::Operational) {
-        hr = D3DERR_DEVICELOST;
-    }
-    if (Recording()) {
-        Log("Present(" + Pointer(pSourceRect) + ", " + Pointer(pDestRect) + ", " +
-            Handle(hDestWindowOverride) + ", " + Pointer(pDirtyRegion) + ") -> " + Result(hr));
-    }
-    return LeaveCall(D3dCall::Present, hr);
+    ModelCall call(D3dCall::Present, this);
+    call.RefuseWhen(m_state != State::Operational, D3DERR_DEVICELOST);
+    return call.Return([&] {
+        return Pointer(pSourceRect) + ", " + Pointer(pDestRect) + ", " +
+               Handle(hDestWindowOverride) + ", " + Pointer(pDirtyRegion);
+    });
 }
 
 // One level, no usage, in a format of the adapter's texture list, within its caps. A
@@ -225,144 +167,123 @@ HRESULT DeviceModel::Present(const RECT* pSourceRect, const RECT* pDestRect,
 HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
                                    D3DFORMAT Format, D3DPOOL Pool,
                                    IDirect3DTexture8** ppTexture) {
-    HRESULT hr = EnterCall(D3dCall::CreateTexture, this);
-    if (SUCCEEDED(hr) && Levels != 1) {
+    ModelCall call(D3dCall::CreateTexture, this);
+    if (call.Going() && Levels != 1) {
         ReportModelError("CreateTexture of " + std::to_string(Levels) +
                          " levels: the model holds single-level textures");
-        hr = D3DERR_INVALIDCALL;
+        call.Answer(D3DERR_INVALIDCALL);
     }
     const bool valid = ppTexture != nullptr && Usage == 0 &&
                        (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
                        Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0;
-    if (SUCCEEDED(hr)) {
-        hr = valid ? SizeResult(Width, Height) : D3DERR_INVALIDCALL;
-    }
-    std::string made;
-    if (SUCCEEDED(hr)) {
+    call.RefuseWhen(!valid, D3DERR_INVALIDCALL);
+    call.Follow(SizeResult(Width, Height));
+    const TextureModel* made = nullptr;
+    if (call.Going()) {
         TextureModel& texture =
             MakeObject<TextureModel>("texture", *this, Width, Height, Format, Pool);
-        made = " " + texture.Name();
+        made = &texture;
         *ppTexture = &texture;
     }
-    Log("CreateTexture(" + std::to_string(Width) + ", " + std::to_string(Height) + ", " +
-        std::to_string(Levels) + ", " + Hex(Usage) + ", " + FormatName(Format) + ", " +
-        PoolName(Pool) + ") -> " + Result(hr) + made);
-    return LeaveCall(D3dCall::CreateTexture, hr);
+    return call.Return(
+        [&] {
+            return std::to_string(Width) + ", " + std::to_string(Height) + ", " +
+                   std::to_string(Levels) + ", " + Hex(Usage) + ", " + FormatName(Format) +
+                   ", " + PoolName(Pool);
+        },
+        [&] { return made == nullptr ? "" : " " + made->Name(); });
 }
 
 // Scenes do not nest, and only a scene begun can end.
 HRESULT DeviceModel::BeginScene() {
-    HRESULT hr = EnterCall(D3dCall::BeginScene, this);
-    if (SUCCEEDED(hr) && m_inScene) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::BeginScene, this);
+    call.RefuseWhen(m_inScene, D3DERR_INVALIDCALL);
+    if (call.Going()) {
         m_inScene = true;
     }
-    if (Recording()) {
-        Log("BeginScene() -> " + Result(hr));
-    }
-    return LeaveCall(D3dCall::BeginScene, hr);
+    return call.Return();
 }
 
 HRESULT DeviceModel::EndScene() {
-    HRESULT hr = EnterCall(D3dCall::EndScene, this);
-    if (SUCCEEDED(hr) && !m_inScene) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::EndScene, this);
+    call.RefuseWhen(!m_inScene, D3DERR_INVALIDCALL);
+    if (call.Going()) {
         m_inScene = false;
     }
-    if (Recording()) {
-        Log("EndScene() -> " + Result(hr));
-    }
-    return LeaveCall(D3dCall::EndScene, hr);
+    return call.Return();
 }
 
 // The depth and stencil planes can be cleared only on a device with a depth buffer. (Wine
 // clears the stencil plane of a depth buffer without one, such as D16, without a word.)
 HRESULT DeviceModel::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color,
                            float Z, DWORD Stencil) {
-    HRESULT hr = EnterCall(D3dCall::Clear, this);
-    if (SUCCEEDED(hr) && (Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 &&
-        !HasDepthBuffer()) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (Recording()) {
-        Log("Clear(" + std::to_string(Count) + ", " + Pointer(pRects) + ", " + Hex(Flags) +
-            ", " + Hex(Color) + ", " + Float(Z) + ", " + std::to_string(Stencil) + ") -> " +
-            Result(hr));
-    }
-    return LeaveCall(D3dCall::Clear, hr);
+    ModelCall call(D3dCall::Clear, this);
+    call.RefuseWhen((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) != 0 && !HasDepthBuffer(),
+                    D3DERR_INVALIDCALL);
+    return call.Return([&] {
+        return std::to_string(Count) + ", " + Pointer(pRects) + ", " + Hex(Flags) + ", " +
+               Hex(Color) + ", " + Float(Z) + ", " + std::to_string(Stencil);
+    });
 }
 
 HRESULT DeviceModel::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
-    return Plain(
-        D3dCall::SetRenderState, "SetRenderState",
-        [&] { return std::to_string(State) + ", " + std::to_string(Value); },
-        [&](HRESULT hr) {
-            D3dModel().drawing.renderStates.push_back({State, Value, hr});
-        });
+    const ModelCall call(D3dCall::SetRenderState, this);
+    if (Recording()) {
+        D3dModel().drawing.renderStates.push_back({State, Value, call.Result()});
+    }
+    return call.Return([&] { return std::to_string(State) + ", " + std::to_string(Value); });
 }
 
 // Binding holds no reference of the texture's: its count stays what its owner holds. The
 // documentation's stages go from 0 to 7; Wine takes higher ones too.
 HRESULT DeviceModel::SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) {
-    HRESULT hr = EnterCall(D3dCall::SetTexture, this);
+    ModelCall call(D3dCall::SetTexture, this);
     // The model makes no textures but its own.
     auto* texture = static_cast<TextureModel*>(static_cast<IDirect3DTexture8*>(pTexture));
-    if (SUCCEEDED(hr) && texture != nullptr) {
+    if (call.Going() && texture != nullptr) {
         if (!texture->Alive() || &texture->Device() != this) {
             ReportModelError(
                 texture->Name() + " bound to " + Name() +
                 (texture->Alive() ? ", which did not make it" : " after its last reference"));
-            hr = D3DERR_INVALIDCALL;
+            call.Answer(D3DERR_INVALIDCALL);
         } else if (texture->Locked()) {
             ReportModelError(texture->Name() + " bound while locked");
-            hr = D3DERR_INVALIDCALL;
+            call.Answer(D3DERR_INVALIDCALL);
         }
     }
-    if (SUCCEEDED(hr) && Stage >= StageCount) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    call.RefuseWhen(Stage >= StageCount, D3DERR_INVALIDCALL);
+    if (call.Going()) {
         m_stages[Stage] = texture;
     }
-    if (Recording()) {
-        Log("SetTexture(" + std::to_string(Stage) + ", " +
-            (texture == nullptr ? "null" : texture->Name()) + ") -> " + Result(hr));
-    }
-    return LeaveCall(D3dCall::SetTexture, hr);
+    return call.Return([&] {
+        return std::to_string(Stage) + ", " + (texture == nullptr ? "null" : texture->Name());
+    });
 }
 
 HRESULT DeviceModel::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                      const void* pVertexStreamZeroData,
                                      UINT VertexStreamZeroStride) {
-    return Plain(
-        D3dCall::DrawPrimitiveUP, "DrawPrimitiveUP",
-        [&] {
-            return std::to_string(PrimitiveType) + ", " + std::to_string(PrimitiveCount) +
-                   ", " + Pointer(pVertexStreamZeroData) + ", " +
-                   std::to_string(VertexStreamZeroStride);
-        },
-        [&](HRESULT hr) {
-            D3dModel().drawing.draws.push_back({PrimitiveType, PrimitiveCount,
-                                                pVertexStreamZeroData, VertexStreamZeroStride,
-                                                hr});
-        });
+    const ModelCall call(D3dCall::DrawPrimitiveUP, this);
+    if (Recording()) {
+        D3dModel().drawing.draws.push_back({PrimitiveType, PrimitiveCount,
+                                            pVertexStreamZeroData, VertexStreamZeroStride,
+                                            call.Result()});
+    }
+    return call.Return([&] {
+        return std::to_string(PrimitiveType) + ", " + std::to_string(PrimitiveCount) + ", " +
+               Pointer(pVertexStreamZeroData) + ", " + std::to_string(VertexStreamZeroStride);
+    });
 }
 
 // A null function is the fixed-function shader of the declaration alone.
 HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* pFunction,
                                         DWORD* pHandle, DWORD Usage) {
-    HRESULT hr = EnterCall(D3dCall::CreateVertexShader, this);
+    ModelCall call(D3dCall::CreateVertexShader, this);
     const std::string refusal = pFunction != nullptr ? VertexShaderRefusal(pFunction) : "";
-    if (SUCCEEDED(hr) && (pDeclaration == nullptr || pHandle == nullptr || !refusal.empty())) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    const TokenStream declaration =
-        ReadTokens(pDeclaration, DeclarationEnd, DeclarationPayload);
-    if (SUCCEEDED(hr)) {
+    call.RefuseWhen(pDeclaration == nullptr || pHandle == nullptr || !refusal.empty(),
+                    D3DERR_INVALIDCALL);
+    const TokenStream declaration = ReadDeclaration(pDeclaration);
+    if (call.Going()) {
         if (m_deletedShaders.empty()) {
             m_shaders.push_back(true);
             m_declarations.push_back(declaration.tokens);
@@ -374,65 +295,57 @@ HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* 
             m_declarations[*pHandle - FirstShaderHandle] = declaration.tokens;
         }
     }
-    if (Recording()) {
-        const TokenStream function = ReadTokens(pFunction, FunctionEnd, FunctionPayload);
-        D3dModel().drawing.shaderCreations.push_back(
-            {declaration.tokens, function.tokens, Usage, hr, SUCCEEDED(hr) ? *pHandle : 0});
-        Log("CreateVertexShader(" + TokensText(pDeclaration, declaration) + ", " +
-            TokensText(pFunction, function) + ", " + (pHandle == nullptr ? "null" : "handle") +
-            ", " + Hex(Usage) + ") -> " + Result(hr) +
-            (refusal.empty() ? "" : " (" + refusal + ")"));
+    if (!Recording()) {
+        return call.Return();
     }
-    return LeaveCall(D3dCall::CreateVertexShader, hr);
+    const TokenStream function = ReadFunction(pFunction);
+    D3dModel().drawing.shaderCreations.push_back({declaration.tokens, function.tokens, Usage,
+                                                  call.Result(), call.Going() ? *pHandle : 0});
+    return call.Return(
+        [&] {
+            return TokensText(pDeclaration, declaration) + ", " +
+                   TokensText(pFunction, function) + ", " +
+                   (pHandle == nullptr ? "null" : "handle") + ", " + Hex(Usage);
+        },
+        [&] { return refusal.empty() ? "" : " (" + refusal + ")"; });
 }
 
 HRESULT DeviceModel::SetVertexShader(DWORD Handle) {
-    HRESULT hr = EnterCall(D3dCall::SetVertexShader, this);
-    if (SUCCEEDED(hr) && !LiveShader(Handle)) {
-        hr = D3DERR_INVALIDCALL;
-    }
+    ModelCall call(D3dCall::SetVertexShader, this);
+    call.RefuseWhen(!LiveShader(Handle), D3DERR_INVALIDCALL);
     if (Recording()) {
-        D3dModel().drawing.shaderSelections.push_back({Handle, hr});
-        Log("SetVertexShader(" + Hex(Handle) + ") -> " + Result(hr));
+        D3dModel().drawing.shaderSelections.push_back({Handle, call.Result()});
     }
-    return LeaveCall(D3dCall::SetVertexShader, hr);
+    return call.Return([&] { return Hex(Handle); });
 }
 
 HRESULT DeviceModel::DeleteVertexShader(DWORD Handle) {
-    HRESULT hr = EnterCall(D3dCall::DeleteVertexShader, this);
-    if (SUCCEEDED(hr) && !LiveShader(Handle)) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::DeleteVertexShader, this);
+    call.RefuseWhen(!LiveShader(Handle), D3DERR_INVALIDCALL);
+    if (call.Going()) {
         m_shaders[Handle - FirstShaderHandle] = false;
         m_deletedShaders.push_back(Handle);
     }
-    Log("DeleteVertexShader(" + Hex(Handle) + ") -> " + Result(hr));
-    return LeaveCall(D3dCall::DeleteVertexShader, hr);
+    return call.Return([&] { return Hex(Handle); });
 }
 
 // The declaration as the device read it, to its end token; with no data, its size in
 // bytes, and with too little room for it, an invalid call that changes nothing.
 HRESULT DeviceModel::GetVertexShaderDeclaration(DWORD Handle, void* pData, DWORD* pSizeOfData) {
-    HRESULT hr = EnterCall(D3dCall::GetVertexShaderDeclaration, this);
-    if (SUCCEEDED(hr) && (!LiveShader(Handle) || pSizeOfData == nullptr)) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::GetVertexShaderDeclaration, this);
+    call.RefuseWhen(!LiveShader(Handle) || pSizeOfData == nullptr, D3DERR_INVALIDCALL);
+    if (call.Going()) {
         const std::vector<DWORD>& declaration = m_declarations[Handle - FirstShaderHandle];
         const auto bytes = static_cast<DWORD>(declaration.size() * sizeof(DWORD));
-        if (pData != nullptr && *pSizeOfData < bytes) {
-            hr = D3DERR_INVALIDCALL;
-        } else {
+        call.RefuseWhen(pData != nullptr && *pSizeOfData < bytes, D3DERR_INVALIDCALL);
+        if (call.Going()) {
             if (pData != nullptr) {
                 std::memcpy(pData, declaration.data(), bytes);
             }
             *pSizeOfData = bytes;
         }
     }
-    Log("GetVertexShaderDeclaration(" + Hex(Handle) + ", " + Pointer(pData) + ") -> " +
-        Result(hr));
-    return LeaveCall(D3dCall::GetVertexShaderDeclaration, hr);
+    return call.Return([&] { return Hex(Handle) + ", " + Pointer(pData); });
 }
 
 // The constants as the device reads them: four floats a register, each traced with the
@@ -440,23 +353,23 @@ HRESULT DeviceModel::GetVertexShaderDeclaration(DWORD Handle, void* pData, DWORD
 // MaxVertexShaderConst.
 HRESULT DeviceModel::SetVertexShaderConstant(DWORD Register, const void* pConstantData,
                                              DWORD ConstantCount) {
-    HRESULT hr = EnterCall(D3dCall::SetVertexShaderConstant, this);
-    if (SUCCEEDED(hr) && uint64_t{Register} + ConstantCount > D3d().caps.MaxVertexShaderConst) {
-        hr = D3DERR_INVALIDCALL;
+    ModelCall call(D3dCall::SetVertexShaderConstant, this);
+    call.RefuseWhen(uint64_t{Register} + ConstantCount > D3d().caps.MaxVertexShaderConst,
+                    D3DERR_INVALIDCALL);
+    if (!Recording()) {
+        return call.Return();
     }
-    if (Recording()) {
-        const auto* data = static_cast<const float*>(pConstantData);
-        ShaderConstants constants{
-            Register, ConstantCount, {data, data + 4 * ConstantCount}, hr};
+    const auto* data = static_cast<const float*>(pConstantData);
+    D3dModel().drawing.shaderConstants.push_back(
+        {Register, ConstantCount, {data, data + 4 * ConstantCount}, call.Result()});
+    return call.Return([&] {
         std::vector<std::string> floats;
-        for (const float value : constants.values) {
-            floats.push_back(Float(value));
+        for (DWORD i = 0; i < 4 * ConstantCount; ++i) {
+            floats.push_back(Float(data[i]));
         }
-        Log("SetVertexShaderConstant(" + std::to_string(Register) + ", " + List(floats) + ", " +
-            std::to_string(ConstantCount) + ") -> " + Result(hr));
-        D3dModel().drawing.shaderConstants.push_back(std::move(constants));
-    }
-    return LeaveCall(D3dCall::SetVertexShaderConstant, hr);
+        return std::to_string(Register) + ", " + List(floats) + ", " +
+               std::to_string(ConstantCount);
+    });
 }
 
 } // namespace layer

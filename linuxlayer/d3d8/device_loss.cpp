@@ -5,6 +5,7 @@
 // working, and the demo's windowed fallback draws on once it is back).
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/present_parameters.h"
 #include "linuxlayer/d3d8/value_names.h"
@@ -64,14 +65,10 @@ bool DeviceModel::HoldsDefaultPoolTexture() const {
 }
 
 HRESULT DeviceModel::TestCooperativeLevel() {
-    HRESULT hr = EnterCall(D3dCall::TestCooperativeLevel, this);
-    if (SUCCEEDED(hr) && m_state == State::Lost) {
-        hr = D3DERR_DEVICELOST;
-    } else if (SUCCEEDED(hr) && m_state == State::NotReset) {
-        hr = D3DERR_DEVICENOTRESET;
-    }
-    Log("TestCooperativeLevel() -> " + Result(hr));
-    return LeaveCall(D3dCall::TestCooperativeLevel, hr);
+    ModelCall call(D3dCall::TestCooperativeLevel, this);
+    call.RefuseWhen(m_state == State::Lost, D3DERR_DEVICELOST);
+    call.RefuseWhen(m_state == State::NotReset, D3DERR_DEVICENOTRESET);
+    return call.Return();
 }
 
 // A lost device cannot be reset until its application is back. A texture of the default
@@ -80,34 +77,31 @@ HRESULT DeviceModel::TestCooperativeLevel() {
 // texture, and the model answers as Wine's. The model resets a device to the parameters
 // it has only: a Reset to others is not modelled.
 HRESULT DeviceModel::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
-    HRESULT hr = EnterCall(D3dCall::Reset, this);
+    ModelCall call(D3dCall::Reset, this);
+    call.RefuseWhen(pPresentationParameters == nullptr, D3DERR_INVALIDCALL);
     D3DPRESENT_PARAMETERS asked{};
-    if (SUCCEEDED(hr) && pPresentationParameters == nullptr) {
-        hr = D3DERR_INVALIDCALL;
-    } else if (SUCCEEDED(hr)) {
+    if (call.Going()) {
         asked = *pPresentationParameters;
         ResolvePresentParameters(m_creation.hFocusWindow, asked);
         if (!SameParameters(asked, m_parameters)) {
             ReportModelError("Reset of " + Name() + " to " + DescribePresentParameters(asked) +
                              ": the model resets a device to the parameters it has only");
-            hr = D3DERR_INVALIDCALL;
+            call.Answer(D3DERR_INVALIDCALL);
         }
     }
-    if (SUCCEEDED(hr) && m_state == State::Lost) {
-        hr = D3DERR_DEVICELOST;
-    } else if (SUCCEEDED(hr) && HoldsDefaultPoolTexture()) {
+    call.RefuseWhen(m_state == State::Lost, D3DERR_DEVICELOST);
+    if (call.Going() && HoldsDefaultPoolTexture()) {
         m_state = State::NotReset;
-        hr = D3DERR_DEVICELOST;
-    } else if (SUCCEEDED(hr)) {
+        call.Answer(D3DERR_DEVICELOST);
+    } else if (call.Going()) {
         // As documented, the device's state goes with it: no texture stays bound.
         m_state = State::Operational;
         m_stages = {};
     }
-    Log("Reset(" +
-        (pPresentationParameters == nullptr ? std::string("null")
-                                            : DescribePresentParameters(asked)) +
-        ") -> " + Result(hr));
-    return LeaveCall(D3dCall::Reset, hr);
+    return call.Return([&] {
+        return pPresentationParameters == nullptr ? std::string("null")
+                                                  : DescribePresentParameters(asked);
+    });
 }
 
 } // namespace layer

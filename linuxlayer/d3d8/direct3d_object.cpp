@@ -4,6 +4,7 @@
 // window to the mode and finds whether the display can be put in it before it looks at
 // the rest.
 #include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/present_parameters.h"
 #include "linuxlayer/d3d8/value_names.h"
@@ -27,53 +28,44 @@ HRESULT AdapterResult(UINT adapter, D3DDEVTYPE type) {
     return type == D3DDEVTYPE_HAL ? D3D_OK : D3DERR_NOTAVAILABLE;
 }
 
-HRESULT Check(CheckRecord record) {
+void Check(CheckRecord record) {
     D3dModel().checks.push_back(record);
-    return record.result;
 }
 
 } // namespace
 
 UINT Direct3DModel::GetAdapterCount() {
-    const HRESULT hr = EnterCall(D3dCall::GetAdapterCount, this);
-    const UINT count = SUCCEEDED(hr) ? D3d().adapterCount : 0;
-    Log("GetAdapterCount() -> " + std::to_string(count));
-    LeaveCall(D3dCall::GetAdapterCount, hr);
-    return count;
+    const ModelCall call(D3dCall::GetAdapterCount, this);
+    const UINT count = call.Going() ? D3d().adapterCount : 0;
+    return call.Give(
+        count, [] { return ""; }, [&] { return std::to_string(count); });
 }
 
 UINT Direct3DModel::GetAdapterModeCount(UINT Adapter) {
-    const HRESULT hr = EnterCall(D3dCall::GetAdapterModeCount, this);
+    const ModelCall call(D3dCall::GetAdapterModeCount, this);
     const UINT count =
-        SUCCEEDED(hr) && ValidAdapter(Adapter) ? static_cast<UINT>(D3d().modes.size()) : 0;
-    Log("GetAdapterModeCount(" + std::to_string(Adapter) + ") -> " + std::to_string(count));
-    LeaveCall(D3dCall::GetAdapterModeCount, hr);
-    return count;
+        call.Going() && ValidAdapter(Adapter) ? static_cast<UINT>(D3d().modes.size()) : 0;
+    return call.Give(
+        count, [&] { return std::to_string(Adapter); }, [&] { return std::to_string(count); });
 }
 
 HRESULT Direct3DModel::EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) {
-    HRESULT hr = EnterCall(D3dCall::EnumAdapterModes, this);
-    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || Mode >= D3d().modes.size() || !pMode)) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::EnumAdapterModes, this);
+    call.RefuseWhen(!ValidAdapter(Adapter) || Mode >= D3d().modes.size() || !pMode,
+                    D3DERR_INVALIDCALL);
+    if (call.Going()) {
         *pMode = D3d().modes[Mode];
     }
-    Log("EnumAdapterModes(" + std::to_string(Adapter) + ", " + std::to_string(Mode) + ") -> " +
-        Result(hr));
-    return LeaveCall(D3dCall::EnumAdapterModes, hr);
+    return call.Return([&] { return std::to_string(Adapter) + ", " + std::to_string(Mode); });
 }
 
 HRESULT Direct3DModel::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) {
-    HRESULT hr = EnterCall(D3dCall::GetAdapterDisplayMode, this);
-    if (SUCCEEDED(hr) && (!ValidAdapter(Adapter) || pMode == nullptr)) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::GetAdapterDisplayMode, this);
+    call.RefuseWhen(!ValidAdapter(Adapter) || pMode == nullptr, D3DERR_INVALIDCALL);
+    if (call.Going()) {
         *pMode = CurrentDisplayMode();
     }
-    Log("GetAdapterDisplayMode(" + std::to_string(Adapter) + ") -> " + Result(hr));
-    return LeaveCall(D3dCall::GetAdapterDisplayMode, hr);
+    return call.Return([&] { return std::to_string(Adapter); });
 }
 
 // Full screen, the display format is one of the adapter's modes; windowed, any display
@@ -81,23 +73,19 @@ HRESULT Direct3DModel::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode
 HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
                                        D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat,
                                        BOOL Windowed) {
-    HRESULT hr = EnterCall(D3dCall::CheckDeviceType, this);
-    if (SUCCEEDED(hr)) {
-        hr = AdapterResult(Adapter, CheckType);
-    }
+    ModelCall call(D3dCall::CheckDeviceType, this);
+    call.Follow(AdapterResult(Adapter, CheckType));
     const bool displayFormatUsable =
         Windowed ? IsDisplayFormat(DisplayFormat) : HasModeFormat(DisplayFormat);
-    if (SUCCEEDED(hr) &&
-        (!displayFormatUsable || !DrawsInto(BackBufferFormat, DisplayFormat))) {
-        hr = D3DERR_NOTAVAILABLE;
-    }
-    Log("CheckDeviceType(" + std::to_string(Adapter) + ", " + DeviceTypeName(CheckType) + ", " +
-        FormatName(DisplayFormat) + ", " + FormatName(BackBufferFormat) + ", " +
-        std::to_string(Windowed) + ") -> " + Result(hr));
-    return LeaveCall(
-        D3dCall::CheckDeviceType,
-        Check({D3dCall::CheckDeviceType, Adapter, CheckType, DisplayFormat, BackBufferFormat,
-               D3DFMT_UNKNOWN, Windowed, 0, D3DRTYPE_SURFACE, hr}));
+    call.RefuseWhen(!displayFormatUsable || !DrawsInto(BackBufferFormat, DisplayFormat),
+                    D3DERR_NOTAVAILABLE);
+    Check({D3dCall::CheckDeviceType, Adapter, CheckType, DisplayFormat, BackBufferFormat,
+           D3DFMT_UNKNOWN, Windowed, 0, D3DRTYPE_SURFACE, call.Result()});
+    return call.Return([&] {
+        return std::to_string(Adapter) + ", " + DeviceTypeName(CheckType) + ", " +
+               FormatName(DisplayFormat) + ", " + FormatName(BackBufferFormat) + ", " +
+               std::to_string(Windowed);
+    });
 }
 
 // Depth-stencil surfaces and textures, in the formats of the adapter's lists, on any
@@ -105,23 +93,21 @@ HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
 HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
                                          D3DFORMAT AdapterFormat, DWORD Usage,
                                          D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) {
-    HRESULT hr = EnterCall(D3dCall::CheckDeviceFormat, this);
-    if (SUCCEEDED(hr)) {
-        hr = AdapterResult(Adapter, DeviceType);
-    }
+    ModelCall call(D3dCall::CheckDeviceFormat, this);
+    call.Follow(AdapterResult(Adapter, DeviceType));
     const bool depthSurface = Usage == D3DUSAGE_DEPTHSTENCIL && RType == D3DRTYPE_SURFACE &&
                               Supports(D3d().depthFormats, CheckFormat);
     const bool texture =
         Usage == 0 && RType == D3DRTYPE_TEXTURE && Supports(D3d().textureFormats, CheckFormat);
-    if (SUCCEEDED(hr) && (!IsDisplayFormat(AdapterFormat) || !(depthSurface || texture))) {
-        hr = D3DERR_NOTAVAILABLE;
-    }
-    Log("CheckDeviceFormat(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) +
-        ", " + FormatName(AdapterFormat) + ", " + Hex(Usage) + ", " + ResourceTypeName(RType) +
-        ", " + FormatName(CheckFormat) + ") -> " + Result(hr));
-    return LeaveCall(D3dCall::CheckDeviceFormat,
-                     Check({D3dCall::CheckDeviceFormat, Adapter, DeviceType, AdapterFormat,
-                            D3DFMT_UNKNOWN, CheckFormat, FALSE, Usage, RType, hr}));
+    call.RefuseWhen(!IsDisplayFormat(AdapterFormat) || !(depthSurface || texture),
+                    D3DERR_NOTAVAILABLE);
+    Check({D3dCall::CheckDeviceFormat, Adapter, DeviceType, AdapterFormat, D3DFMT_UNKNOWN,
+           CheckFormat, FALSE, Usage, RType, call.Result()});
+    return call.Return([&] {
+        return std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) + ", " +
+               FormatName(AdapterFormat) + ", " + Hex(Usage) + ", " + ResourceTypeName(RType) +
+               ", " + FormatName(CheckFormat);
+    });
 }
 
 // Every depth format of the adapter's list goes with every render target.
@@ -129,70 +115,64 @@ HRESULT Direct3DModel::CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceTyp
                                               D3DFORMAT AdapterFormat,
                                               D3DFORMAT RenderTargetFormat,
                                               D3DFORMAT DepthStencilFormat) {
-    HRESULT hr = EnterCall(D3dCall::CheckDepthStencilMatch, this);
-    if (SUCCEEDED(hr)) {
-        hr = AdapterResult(Adapter, DeviceType);
-    }
-    if (SUCCEEDED(hr) && !Supports(D3d().depthFormats, DepthStencilFormat)) {
-        hr = D3DERR_NOTAVAILABLE;
-    }
-    Log("CheckDepthStencilMatch(" + std::to_string(Adapter) + ", " +
-        DeviceTypeName(DeviceType) + ", " + FormatName(AdapterFormat) + ", " +
-        FormatName(RenderTargetFormat) + ", " + FormatName(DepthStencilFormat) + ") -> " +
-        Result(hr));
-    return LeaveCall(
-        D3dCall::CheckDepthStencilMatch,
-        Check({D3dCall::CheckDepthStencilMatch, Adapter, DeviceType, AdapterFormat,
-               RenderTargetFormat, DepthStencilFormat, FALSE, 0, D3DRTYPE_SURFACE, hr}));
+    ModelCall call(D3dCall::CheckDepthStencilMatch, this);
+    call.Follow(AdapterResult(Adapter, DeviceType));
+    call.RefuseWhen(!Supports(D3d().depthFormats, DepthStencilFormat), D3DERR_NOTAVAILABLE);
+    Check({D3dCall::CheckDepthStencilMatch, Adapter, DeviceType, AdapterFormat,
+           RenderTargetFormat, DepthStencilFormat, FALSE, 0, D3DRTYPE_SURFACE, call.Result()});
+    return call.Return([&] {
+        return std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) + ", " +
+               FormatName(AdapterFormat) + ", " + FormatName(RenderTargetFormat) + ", " +
+               FormatName(DepthStencilFormat);
+    });
 }
 
 HRESULT Direct3DModel::GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) {
-    HRESULT hr = EnterCall(D3dCall::GetDeviceCaps, this);
-    if (SUCCEEDED(hr)) {
-        hr = pCaps == nullptr ? D3DERR_INVALIDCALL : AdapterResult(Adapter, DeviceType);
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::GetDeviceCaps, this);
+    call.RefuseWhen(pCaps == nullptr, D3DERR_INVALIDCALL);
+    call.Follow(AdapterResult(Adapter, DeviceType));
+    if (call.Going()) {
         *pCaps = D3d().caps;
         pCaps->AdapterOrdinal = Adapter;
     }
-    Log("GetDeviceCaps(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) +
-        ") -> " + Result(hr));
-    return LeaveCall(D3dCall::GetDeviceCaps, hr);
+    return call.Return(
+        [&] { return std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType); });
 }
 
 HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
                                     DWORD BehaviorFlags,
                                     D3DPRESENT_PARAMETERS* pPresentationParameters,
                                     IDirect3DDevice8** ppReturnedDeviceInterface) {
-    HRESULT hr = EnterCall(D3dCall::CreateDevice, this);
-    DeviceCreation record{
-        Adapter, DeviceType, hFocusWindow, BehaviorFlags, D3DPRESENT_PARAMETERS{}, hr, "", ""};
+    ModelCall call(D3dCall::CreateDevice, this);
+    // The parameters as they were passed, and the result once the rules have answered.
+    DeviceCreation record{Adapter, DeviceType, hFocusWindow, BehaviorFlags, {}, {}, "", ""};
     Refusal refusal;
     if (pPresentationParameters == nullptr || ppReturnedDeviceInterface == nullptr) {
         refusal = {D3DERR_INVALIDCALL, "no presentation parameters or no place for the device"};
     } else {
         record.parameters = *pPresentationParameters;
-        if (SUCCEEDED(hr) && !ValidAdapter(Adapter)) {
+        if (call.Going() && !ValidAdapter(Adapter)) {
             refusal = {D3DERR_INVALIDCALL,
                        "adapter " + std::to_string(Adapter) + " does not exist"};
-        } else if (SUCCEEDED(hr) && DeviceType != D3DDEVTYPE_HAL) {
+        } else if (call.Going() && DeviceType != D3DDEVTYPE_HAL) {
             refusal = {D3DERR_NOTAVAILABLE, "the adapter has only a HAL device"};
-        } else if (SUCCEEDED(hr)) {
+        } else if (call.Going()) {
             refusal = WindowAndSwapRefusal(hFocusWindow, *pPresentationParameters);
         }
-        if (SUCCEEDED(hr) && !refusal.Refused() && !pPresentationParameters->Windowed) {
+        if (call.Going() && !refusal.Refused() && !pPresentationParameters->Windowed) {
             FitDeviceWindow(hFocusWindow, *pPresentationParameters);
             refusal = ModeRefusal(*pPresentationParameters);
         }
-        if (SUCCEEDED(hr) && !refusal.Refused()) {
+        if (call.Going() && !refusal.Refused()) {
             refusal = ParameterRefusal(BehaviorFlags, *pPresentationParameters);
         }
     }
     if (refusal.Refused()) {
-        record.result = refusal.result;
+        call.Answer(refusal.result);
         record.refusal = refusal.reason;
     }
-    if (SUCCEEDED(record.result)) {
+    record.result = call.Result();
+    if (call.Going()) {
         ResolvePresentParameters(hFocusWindow, *pPresentationParameters);
         const D3DDEVICE_CREATION_PARAMETERS creation{Adapter, DeviceType, hFocusWindow,
                                                      BehaviorFlags};
@@ -201,14 +181,19 @@ HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hF
         record.device = device.Name();
         *ppReturnedDeviceInterface = &device;
     }
-    Log("CreateDevice(" + std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) + ", " +
-        Handle(hFocusWindow) + ", " + Hex(BehaviorFlags) + ", " +
-        (pPresentationParameters == nullptr ? "null"
-                                            : DescribePresentParameters(record.parameters)) +
-        ") -> " + Result(record.result) + (record.device.empty() ? "" : " " + record.device) +
-        (record.refusal.empty() ? "" : " (" + record.refusal + ")"));
     D3dModel().creations.push_back(record);
-    return LeaveCall(D3dCall::CreateDevice, record.result);
+    return call.Return(
+        [&] {
+            return std::to_string(Adapter) + ", " + DeviceTypeName(DeviceType) + ", " +
+                   Handle(hFocusWindow) + ", " + Hex(BehaviorFlags) + ", " +
+                   (pPresentationParameters == nullptr
+                        ? "null"
+                        : DescribePresentParameters(record.parameters));
+        },
+        [&] {
+            return (record.device.empty() ? "" : " " + record.device) +
+                   (record.refusal.empty() ? "" : " (" + record.refusal + ")");
+        });
 }
 
 } // namespace layer

@@ -1,7 +1,5 @@
 // Inside the Linux layer: the Direct3D 8 model's objects and the state they share. Every
-// call enters through EnterCall, which counts it, refuses a call on a released object or
-// with d3d8.dll unloaded, and hands out the result a test chose; LeaveCall runs the call's
-// hook. The traces are built only while the layer records.
+// call goes through a ModelCall (model_call.h).
 #pragma once
 
 #include "linuxlayer/control/d3d8_control.h"
@@ -132,12 +130,6 @@ private:
     void FinalRelease() override;
     // A texture of the device's in the default pool is alive, which a Reset cannot keep.
     bool HoldsDefaultPoolTexture() const;
-    // A call that only enters, is recorded (record(hr)) and traced with the arguments' text,
-    // and leaves; the record and the text are made only while the layer records.
-    template <typename Arguments, typename Record>
-    HRESULT Plain(D3dCall call, const char* name, const Arguments& arguments,
-                  const Record& record);
-
     bool HasDepthBuffer() const { return m_parameters.EnableAutoDepthStencil != FALSE; }
     // The handle's shader, if it is one that CreateVertexShader gave and no
     // DeleteVertexShader took back.
@@ -224,11 +216,6 @@ Object& MakeObject(const std::string& kind, Arguments&&... arguments) {
     return made;
 }
 
-// Counts the call and gives its result: D3DERR_INVALIDCALL after a model error for a call
-// on a released object or with d3d8.dll unloaded, else the result a test chose, else D3D_OK.
-HRESULT EnterCall(D3dCall call, const ModelObject* object);
-// Runs the call's hook and returns the result.
-HRESULT LeaveCall(D3dCall call, HRESULT hr);
 // The model of module loading says when d3d8.dll is loaded and when no longer: a call of
 // the objects' code outside that time is a model error.
 void SetD3d8Loaded(bool loaded);

@@ -3,6 +3,7 @@
 // whether d3d8.dll, whose code the objects stand for, is loaded.
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/value_names.h"
 

@@ -4,6 +4,7 @@
 // the texels locked read-only are kept, so that a write through such a lock shows too.
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
+#include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/value_names.h"
 
@@ -86,23 +87,21 @@ void TextureModel::FinalRelease() {
 }
 
 DWORD TextureModel::GetLevelCount() {
-    const HRESULT hr = EnterCall(D3dCall::GetLevelCount, this);
-    const DWORD levels = SUCCEEDED(hr) ? 1 : 0;
-    Log("GetLevelCount(" + Name() + ") -> " + std::to_string(levels));
-    LeaveCall(D3dCall::GetLevelCount, hr);
-    return levels;
+    const ModelCall call(D3dCall::GetLevelCount, this);
+    const DWORD levels = call.Going() ? 1 : 0;
+    return call.Give(
+        levels, [&] { return Name(); }, [&] { return std::to_string(levels); });
 }
 
 // A texture of the default pool lives in video memory, which only a dynamic texture can
 // lock.
 HRESULT TextureModel::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                                DWORD Flags) {
-    HRESULT hr = EnterCall(D3dCall::LockRect, this);
-    if (SUCCEEDED(hr) && (Level != 0 || pLockedRect == nullptr || pRect != nullptr ||
-                          m_locked || m_pool == D3DPOOL_DEFAULT)) {
-        hr = D3DERR_INVALIDCALL;
-    }
-    if (SUCCEEDED(hr)) {
+    ModelCall call(D3dCall::LockRect, this);
+    call.RefuseWhen(Level != 0 || pLockedRect == nullptr || pRect != nullptr || m_locked ||
+                        m_pool == D3DPOOL_DEFAULT,
+                    D3DERR_INVALIDCALL);
+    if (call.Going()) {
         pLockedRect->Pitch = static_cast<INT>(m_pitch);
         pLockedRect->pBits = m_bytes.data();
         m_locked = true;
@@ -111,27 +110,26 @@ HRESULT TextureModel::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RE
             m_readOnlyBytes = m_bytes;
         }
     }
-    Log("LockRect(" + Name() + ", " + std::to_string(Level) + ", " + Pointer(pRect) + ", " +
-        Hex(Flags) + ") -> " + Result(hr) +
-        (SUCCEEDED(hr) ? ", pitch " + std::to_string(m_pitch) : ""));
-    return LeaveCall(D3dCall::LockRect, hr);
+    return call.Return(
+        [&] {
+            return Name() + ", " + std::to_string(Level) + ", " + Pointer(pRect) + ", " +
+                   Hex(Flags);
+        },
+        [&] { return call.Going() ? ", pitch " + std::to_string(m_pitch) : ""; });
 }
 
 // The runtime refuses to unlock a level the texture does not have, and unlocks level 0
 // whether or not it was locked; even an UnlockRect made to fail unlocks it.
 HRESULT TextureModel::UnlockRect(UINT Level) {
-    HRESULT hr = EnterCall(D3dCall::UnlockRect, this);
-    if (SUCCEEDED(hr) && Level != 0) {
-        hr = D3DERR_INVALIDCALL;
-    }
+    ModelCall call(D3dCall::UnlockRect, this);
+    call.RefuseWhen(Level != 0, D3DERR_INVALIDCALL);
     if (Level == 0 && m_locked) {
         m_locked = false;
         CheckWrites();
         m_readOnly = false;
         m_readOnlyBytes.clear();
     }
-    Log("UnlockRect(" + Name() + ", " + std::to_string(Level) + ") -> " + Result(hr));
-    return LeaveCall(D3dCall::UnlockRect, hr);
+    return call.Return([&] { return Name() + ", " + std::to_string(Level); });
 }
 
 } // namespace layer

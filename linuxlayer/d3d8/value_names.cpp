@@ -6,40 +6,9 @@
 namespace layer {
 
 const char* CallName(D3dCall call) {
-    static constexpr const char* Names[D3dCallCount] = {
-        "Direct3DCreate8",
-        "GetAdapterCount",
-        "GetAdapterModeCount",
-        "EnumAdapterModes",
-        "GetAdapterDisplayMode",
-        "CheckDeviceType",
-        "CheckDeviceFormat",
-        "CheckDepthStencilMatch",
-        "GetDeviceCaps",
-        "CreateDevice",
-        "TestCooperativeLevel",
-        "GetDirect3D",
-        "GetDeviceCaps",
-        "GetDisplayMode",
-        "GetCreationParameters",
-        "Reset",
-        "Present",
-        "CreateTexture",
-        "BeginScene",
-        "EndScene",
-        "Clear",
-        "SetRenderState",
-        "SetTexture",
-        "DrawPrimitiveUP",
-        "CreateVertexShader",
-        "SetVertexShader",
-        "DeleteVertexShader",
-        "GetVertexShaderDeclaration",
-        "SetVertexShaderConstant",
-        "GetLevelCount",
-        "LockRect",
-        "UnlockRect",
-    };
+#define LAYER_D3D_CALL_NAME(call, name) name,
+    static constexpr const char* Names[] = {LAYER_D3D_CALLS(LAYER_D3D_CALL_NAME)};
+#undef LAYER_D3D_CALL_NAME
     return Names[static_cast<int>(call)];
 }
 

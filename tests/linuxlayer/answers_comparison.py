@@ -1,6 +1,6 @@
 """The comparison that both contracts of the Linux layer make (d3d8/contract/ and
 win32/contract/): a probe's answers, lines "key -> answer", held against the runtime's
-recorded ones, with a reviewed list of the differences allowed, each with its reason.
+recorded ones, with a reviewed list of the differences allowed, grouped by their reasons.
 
 A contract's answers come in variants, the conditions they were recorded under (the
 Direct3D contract's screens, the Win32 contract's desktops); an allowed difference holds
@@ -34,28 +34,28 @@ def read_answers(path):
 
 
 class Allowance:
-    def __init__(self, origin, fields, variant_field, variants, reasons=REASONS):
+    """One answer that may differ, with the reason of its group."""
+
+    def __init__(self, origin, fields, variant_field, variants, reason):
         self.origin = origin
         self.key = fields.get("key")
         self.variants = fields.get(variant_field, " ".join(variants)).split()
         self.runtime = fields.get("runtime")
         self.model = fields.get("model")
-        self.reason = fields.get("reason", "")
+        self.reason = reason
         missing = [name for name in ("key", "runtime", "model") if fields.get(name) is None]
         if missing:
             raise ValueError("%s: no %s" % (origin, ", ".join(missing)))
-        if not self.reason.startswith(reasons):
-            raise ValueError("%s: the reason must start with %s: %r"
-                             % (origin, " or ".join('"%s"' % r for r in reasons), self.reason))
         unknown = set(self.variants) - set(variants)
         if unknown:
             raise ValueError("%s: no %s %s" % (origin, variant_field.rstrip("s"), ", ".join(sorted(unknown))))
 
 
-def read_allowances(path, variant_field, variants, reasons=REASONS):
-    """The entries of the list: blocks of "field: value" lines, "#" lines being comments,
-    a blank line ending each block. A value may go on over lines that start with spaces."""
-    allowances, fields, start, last = [], {}, 0, None
+def read_blocks(path, names):
+    """(line number, {field: value}) of each block of "field: value" lines, "#" lines being
+    comments, a blank line ending each block. A value may go on over lines that start with
+    spaces."""
+    blocks, fields, start, last = [], {}, 0, None
     with open(path, encoding="utf-8") as f:
         lines = f.read().splitlines() + [""]
     for number, line in enumerate(lines, 1):
@@ -63,18 +63,48 @@ def read_allowances(path, variant_field, variants, reasons=REASONS):
             continue
         if not line.strip():
             if fields:
-                allowances.append(Allowance("%s:%d" % (path, start), fields, variant_field, variants, reasons))
+                blocks.append((start, fields))
             fields, last = {}, None
             continue
         if line.startswith(" ") and last is not None:
             fields[last] += " " + line.strip()
             continue
         name, colon, value = line.partition(":")
-        if not colon or name not in ("key", variant_field, "runtime", "model", "reason"):
+        if not colon or name not in names:
             raise ValueError("%s:%d: not a field line: %r" % (path, number, line))
         if not fields:
             start = number
         fields[name], last = value.strip(), name
+    return blocks
+
+
+def read_allowances(path, variant_field, variants, reasons=REASONS):
+    """The answers of the list, grouped by reason: a block with a reason alone, then the
+    blocks of the answers it covers, up to the next reason. Each reason stands once, starts
+    with one of `reasons` and covers at least one answer."""
+    allowances, group, seen = [], None, {}
+    for start, fields in read_blocks(path, ("key", variant_field, "runtime", "model", "reason")):
+        origin = "%s:%d" % (path, start)
+        if "reason" not in fields:
+            if group is None:
+                raise ValueError("%s: an answer before any reason" % origin)
+            allowances.append(Allowance(origin, fields, variant_field, variants, group["reason"]))
+            group["answers"] += 1
+            continue
+        if len(fields) > 1:
+            raise ValueError("%s: a reason stands in a block of its own, before its answers" % origin)
+        if group is not None and group["answers"] == 0:
+            raise ValueError("%s: the reason covers no answer" % group["origin"])
+        reason = fields["reason"]
+        if not reason.startswith(reasons):
+            raise ValueError("%s: the reason must start with %s: %r"
+                             % (origin, " or ".join('"%s"' % r for r in reasons), reason))
+        if reason in seen:
+            raise ValueError("%s: the reason of %s again: list its answers there" % (origin, seen[reason]))
+        seen[reason] = origin
+        group = {"origin": origin, "reason": reason, "answers": 0}
+    if group is not None and group["answers"] == 0:
+        raise ValueError("%s: the reason covers no answer" % group["origin"])
     return allowances
 
 

@@ -255,6 +255,27 @@ TEST_F(D3dModel, WritingThroughAReadOnlyLockIsAModelError) {
                 ElementsAre("texture:1 written through a read-only lock"));
 }
 
+// A result that a test chose is the call's answer, and the call's own rule does not run: a
+// scene ended outside one answers the chosen result, and a texture that fits but is made
+// to fail is not made.
+TEST_F(D3dModel, AResultATestChoseComesBeforeTheCallsOwnRule) {
+    device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    ASSERT_NE(device, nullptr);
+    layer::SetEveryResult(layer::D3dCall::EndScene, D3DERR_DEVICELOST);
+    EXPECT_EQ(device->EndScene(), D3DERR_DEVICELOST);
+    layer::SetResult(layer::D3dCall::CreateTexture, 1, D3DERR_OUTOFVIDEOMEMORY);
+    IDirect3DTexture8* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture),
+              D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(texture, nullptr);
+    EXPECT_THAT(layer::Events(),
+                testing::IsSupersetOf({"EndScene() -> 0x88760868",
+                                       "CreateTexture(4, 4, 1, 0x0, R5G6B5, MANAGED) -> "
+                                       "0x8876017c"}));
+    device->Release();
+    EXPECT_THAT(layer::LiveObjects(), ElementsAre("d3d:1"));
+}
+
 // Each call as the device read it, refused ones too; nothing while the layer does not record.
 TEST_F(D3dModel, KeepsTheCallsThatDrawAsValuesWhileTheLayerRecords) {
     device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
@@ -314,12 +335,17 @@ TEST_F(D3dModel, CallsBeyondWhatTheContractChecksAreModelErrors) {
     EXPECT_EQ(device->CreateTexture(4, 4, 2, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture),
               D3DERR_INVALIDCALL);
     const DWORD declaration[] = {0x20000000, 0x40020000, 0xFFFFFFFF};
-    // vs.1.1, add r0, v0, v0: another instruction than the demo's mov and dp4.
+    // vs.1.1, add r0, v0, c1: another instruction than the demo's mov and dp4. Its
+    // parameter tokens are read one by one to the end token, c1's too, whose low bits are
+    // mov's opcode.
     const DWORD function[] = {0xFFFE0101, 0x00000002, 0x800F0000,
-                              0x90E40000, 0x90E40000, 0x0000FFFF};
+                              0x90E40000, 0xA0E40001, 0x0000FFFF};
     DWORD shader = 0;
     EXPECT_EQ(device->CreateVertexShader(declaration, function, &shader, 0),
               D3DERR_INVALIDCALL);
+    ASSERT_EQ(layer::Drawing().shaderCreations.size(), 1u);
+    EXPECT_THAT(layer::Drawing().shaderCreations[0].function,
+                testing::ElementsAreArray(function));
     D3DPRESENT_PARAMETERS other = FullScreen();
     other.BackBufferWidth = 800;
     other.BackBufferHeight = 600;

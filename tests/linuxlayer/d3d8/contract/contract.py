@@ -7,7 +7,7 @@ from Wine's d3d8 in answers/wine-SCREEN.txt.
     contract.py record PROBE_X64_EXE PROBE_X86_EXE   # record Wine's answers on both screens again
 
 SCREEN is 800x600x16 or 1024x768x24. The model's answers may differ from Wine's only where
-allowed_differences.txt allows it, entry by entry, with the very answers of both and a
+allowed_differences.txt allows it, answer by answer, with the very answers of both under a
 reason; an entry that no longer matches fails too, so that the list stays true (the
 comparison, which the Win32 contract shares, is tests/linuxlayer/answers_comparison.py).
 Wine's own answers must match the recorded ones exactly: a change of Wine shows. "record"
