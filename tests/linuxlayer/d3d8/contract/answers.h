@@ -1,31 +1,13 @@
-// The probe's answers in their canonical text, the same from the runtime and from the
-// model: one line per answer, "case: call -> answer", where the answer is the result's
-// name and, after "; ", what the call gave back or changed (outputs, reference counts,
-// window sizes). The text before " -> " is the answer's key, unique in a run, by which
-// two runs are compared. Nothing that depends on the machine rather than on the runtime
-// (pointers, adapter names, driver versions) goes into a line.
+// The texts of the Direct3D probe's answers, the same from the runtime and from the
+// model: the result's name and, after "; ", what the call gave back or changed (outputs,
+// reference counts, window sizes). Nothing that depends on the machine rather than on the
+// runtime (pointers, adapter names, driver versions) goes into an answer.
 #pragma once
 
 #include "platform/d3d8_api.h"
+#include "tests/support/probe_answers.h"
 
-#include <set>
 #include <string>
-#include <vector>
-
-class Answers {
-public:
-    // The lines after this are the case's, until the next case begins.
-    void BeginCase(const std::string& name);
-    void Add(const std::string& call, const std::string& answer);
-    // False when a key came twice or the file cannot be written; says why on stderr.
-    bool Write(const char* path) const;
-
-private:
-    std::string m_case;
-    std::vector<std::string> m_lines;
-    std::set<std::string> m_keys;
-    std::vector<std::string> m_repeatedKeys;
-};
 
 // "D3D_OK", "D3DERR_INVALIDCALL", or the code in hexadecimal for one without a name.
 std::string ResultText(HRESULT hr);

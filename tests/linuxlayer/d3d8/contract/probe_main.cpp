@@ -15,7 +15,6 @@
 
 #if !defined(_WIN32)
 #include "linuxlayer/control/adapters.h"
-#include "linuxlayer/control/model_errors.h"
 #endif
 
 namespace {
@@ -81,22 +80,12 @@ int main(int argc, char** argv) {
     }
 #endif
     CompleteVertexDecl(); // as the program's start-up does
-    Answers answers;
+    Answers answers("d3d8_probe");
     const HMODULE d3d8 = ModuleCases(answers);
     if (d3d8 != nullptr) {
         RunCases(answers, d3d8);
         answers.BeginCase("module");
         answers.Add("FreeLibrary(d3d8.dll)", FreeLibrary(d3d8) ? "TRUE" : "FALSE");
     }
-#if !defined(_WIN32)
-    // A call the runtime would not survive (on a released object, say) is the probe's own
-    // fault, which the model sees.
-    for (const std::string& error : layer::ModelErrors()) {
-        std::fprintf(stderr, "d3d8_probe: model error: %s\n", error.c_str());
-    }
-    if (!layer::ModelErrors().empty()) {
-        return 1;
-    }
-#endif
-    return answers.Write(argv[1]) ? 0 : 1;
+    return ModelAnsweredEveryCall("d3d8_probe") && answers.Write(argv[1]) ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/win32_api.h"
+#include "tests/support/probe_answers.h"
 
 #include <string>
 #include <vector>
@@ -17,19 +18,6 @@
 // The first message number of a program's own, which the probe posts.
 #define WM_USER 0x0400
 #endif
-
-// The answers in their canonical text, one line each, "case: call -> answer"; the text
-// before " -> " is the key by which two runs are compared.
-class Answers {
-public:
-    void BeginCase(const std::string& name);
-    void Add(const std::string& call, const std::string& answer);
-    bool Write(const char* path) const;
-
-private:
-    std::string m_case;
-    std::vector<std::string> m_lines;
-};
 
 // "last error 1400": the code the last call left, GetLastError having been set to 0
 // before it (by Fresh()).

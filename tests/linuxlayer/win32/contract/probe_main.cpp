@@ -10,10 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#if !defined(_WIN32)
-#include "linuxlayer/control/model_errors.h"
-#endif
-
 int main(int argc, char** argv) {
 #if defined(_WIN32)
     if (argc == 3 && std::strcmp(argv[1], "--other-application") == 0) {
@@ -27,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: win32_probe ANSWERS_FILE\n");
         return 2;
     }
-    Answers answers;
+    Answers answers("win32_probe");
     ClassCases(answers);
     const ProbeWindows windows = WindowCases(answers);
     QueueCases(answers, windows.window);
@@ -42,14 +38,5 @@ int main(int argc, char** argv) {
     ModuleCases(answers);
     HandleCases(answers);
     PathCases(answers);
-#if !defined(_WIN32)
-    // A call the model refuses as a model error is one it does not know the answer of.
-    for (const std::string& error : layer::ModelErrors()) {
-        std::fprintf(stderr, "win32_probe: model error: %s\n", error.c_str());
-    }
-    if (!layer::ModelErrors().empty()) {
-        return 1;
-    }
-#endif
-    return answers.Write(argv[1]) ? 0 : 1;
+    return ModelAnsweredEveryCall("win32_probe") && answers.Write(argv[1]) ? 0 : 1;
 }

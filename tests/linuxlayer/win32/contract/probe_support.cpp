@@ -57,27 +57,6 @@ bool Recorded(UINT message) {
 
 } // namespace
 
-void Answers::BeginCase(const std::string& name) {
-    m_case = name;
-}
-
-void Answers::Add(const std::string& call, const std::string& answer) {
-    m_lines.push_back(m_case + ": " + call + " -> " + answer);
-    // As it comes, so that a runtime that crashes on a call shows the answer before it.
-    std::fprintf(stderr, "%s\n", m_lines.back().c_str());
-}
-
-bool Answers::Write(const char* path) const {
-    FILE* file = std::fopen(path, "wb"); // binary: "\n" on Windows too
-    if (file == nullptr) {
-        return false;
-    }
-    for (const std::string& line : m_lines) {
-        std::fprintf(file, "%s\n", line.c_str());
-    }
-    return std::fclose(file) == 0;
-}
-
 std::string LastErrorText() {
     return "last error " + std::to_string(GetLastError());
 }
