@@ -58,7 +58,9 @@ def bmp_bytes():
     pixel_bytes = row_size * SIZE
     file_header = struct.pack("<2sIHHI", b"BM", 14 + 40 + pixel_bytes, 0, 0, 14 + 40)
     # Positive height: rows are stored bottom-up. 2835 pixels per metre is 72 dpi.
-    info_header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, pixel_bytes, 2835, 2835, 0, 0)
+    info_header = struct.pack(
+        "<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, pixel_bytes, 2835, 2835, 0, 0
+    )
     rows = []
     for y in reversed(range(SIZE)):
         row = bytearray()

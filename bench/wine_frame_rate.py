@@ -69,8 +69,9 @@ def measure(exe, prefix, display, seconds, scratch):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     parser.add_argument("lumwick")
     parser.add_argument("direct_square")
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
@@ -94,7 +95,9 @@ def main():
     failed = [r for rs in runs.values() for r in rs if r.exit_code != 0 or not r.rates]
     if failed:
         for r in failed:
-            print("%s: exit code %s, %d frame-rate readings" % (r.name, r.exit_code, len(r.rates)))
+            print(
+                "%s: exit code %s, %d frame-rate readings" % (r.name, r.exit_code, len(r.rates))
+            )
         return 1
 
     rate = {exe: statistics.median(x for r in runs[exe] for x in r.rates) for exe in programs}
@@ -105,9 +108,14 @@ def main():
     print("frame rate on %dx%dx%d, median of Wine's readings:" % SCREEN)
     for exe in programs:
         medians = [statistics.median(r.rates) for r in runs[exe]]
-        print("  %-18s %8.1f fps   (runs' medians %.0f to %.0f)"
-              % (os.path.basename(exe), rate[exe], min(medians), max(medians)))
-    print("  ratio              %8.3f   (informational: 1 when the program's structure costs nothing)" % ratio)
+        print(
+            "  %-18s %8.1f fps   (runs' medians %.0f to %.0f)"
+            % (os.path.basename(exe), rate[exe], min(medians), max(medians))
+        )
+    print(
+        "  ratio              %8.3f   (informational: 1 when the program's structure costs nothing)"
+        % ratio
+    )
     print("time from start to the first presented frame, median:")
     for exe in programs:
         print("  %-18s %8.3f s" % (os.path.basename(exe), first[exe]))
@@ -119,7 +127,9 @@ def describe(run):
     if not run.rates:
         return "no frames (exit code %s)" % run.exit_code
     return "first frame after %.3f s; fps readings %s" % (
-        run.first_frame, ", ".join("%.0f" % r for r in run.rates))
+        run.first_frame,
+        ", ".join("%.0f" % r for r in run.rates),
+    )
 
 
 if __name__ == "__main__":

@@ -35,8 +35,13 @@ from harness.xvfb import Xvfb  # noqa: E402
 SCREEN = (800, 600, 16)
 RUN_TIMEOUT = 120
 # (bits, width, height, on the power-of-two adapter)
-FILES = [(bits, side, side, False) for side in (64, 128, 256, 1024, 4096) for bits in (24, 8)] + \
-        [(bits, width, height, True) for width, height in ((1000, 1000), (3000, 2000)) for bits in (24, 8)]
+FILES = [
+    (bits, side, side, False) for side in (64, 128, 256, 1024, 4096) for bits in (24, 8)
+] + [
+    (bits, width, height, True)
+    for width, height in ((1000, 1000), (3000, 2000))
+    for bits in (24, 8)
+]
 POWER_OF_TWO = {"MESA_EXTENSION_OVERRIDE": "-GL_ARB_texture_non_power_of_two"}
 WAYS = ["quarn", "stb"]
 
@@ -48,15 +53,29 @@ def write_bmp(path, bits, width, height):
     offset = 14 + 40 + len(palette)
     pixels = os.urandom(stride * height)
     header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 2835, 2835,
-                       256 if bits == 8 else 0, 0)
+    info = struct.pack(
+        "<IiiHHIIiiII",
+        40,
+        width,
+        height,
+        1,
+        bits,
+        0,
+        len(pixels),
+        2835,
+        2835,
+        256 if bits == 8 else 0,
+        0,
+    )
     with open(path, "wb") as f:
         f.write(header + info + palette + pixels)
 
 
 def run(exe, way, path, env):
     """One load: (seconds, peak working set growth in bytes), or None when it failed."""
-    code, output = wine.run(exe, [way, wine.windows_path(path)], os.path.dirname(exe), env, RUN_TIMEOUT)
+    code, output = wine.run(
+        exe, [way, wine.windows_path(path)], os.path.dirname(exe), env, RUN_TIMEOUT
+    )
     for line in output.splitlines():
         fields = line.strip().split()
         if code == 0 and len(fields) == 3 and fields[0] == way:
@@ -65,12 +84,15 @@ def run(exe, way, path, env):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     parser.add_argument("texture_load")
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
     parser.add_argument("--rounds", type=int, default=7, help="loads of each file each way")
-    parser.add_argument("--only", default="", help='only the files whose name holds this, e.g. "128x128"')
+    parser.add_argument(
+        "--only", default="", help='only the files whose name holds this, e.g. "128x128"'
+    )
     args = parser.parse_args()
     files = [f for f in FILES if args.only in name(*f)]
     exe = os.path.abspath(args.texture_load)
@@ -86,12 +108,17 @@ def main():
                 path = os.path.join(scratch, "%d-bit-%dx%d.bmp" % (bits, width, height))
                 write_bmp(path, bits, width, height)
                 file_env = dict(env, **POWER_OF_TWO) if power_of_two else env
-                run(exe, "quarn", path, file_env)  # the file into the page cache, Wine warmed up
+                run(
+                    exe, "quarn", path, file_env
+                )  # the file into the page cache, Wine warmed up
                 for round_number in range(args.rounds):
                     for way in WAYS if round_number % 2 == 0 else WAYS[::-1]:
                         figures = run(exe, way, path, file_env)
-                        print("  %s  %-5s  %s" % (name(bits, width, height, power_of_two), way,
-                                                  describe(figures)), flush=True)
+                        print(
+                            "  %s  %-5s  %s"
+                            % (name(bits, width, height, power_of_two), way, describe(figures)),
+                            flush=True,
+                        )
                         if figures is None:
                             failed = True
                         else:
@@ -103,8 +130,10 @@ def main():
         return 1
 
     print()
-    print("%-24s %10s %10s %7s   %12s %12s %7s" % ("file", "quarn ms", "stb ms", "ratio",
-                                                     "quarn MiB", "stb MiB", "ratio"))
+    print(
+        "%-24s %10s %10s %7s   %12s %12s %7s"
+        % ("file", "quarn ms", "stb ms", "ratio", "quarn MiB", "stb MiB", "ratio")
+    )
     for bits, width, height, power_of_two in files:
         ours = results[(bits, width, height, "quarn")]
         theirs = results[(bits, width, height, "stb")]
@@ -112,14 +141,23 @@ def main():
         time_theirs = statistics.median(t for t, _ in theirs) * 1000
         memory_ours = statistics.median(m for _, m in ours) / 2**20
         memory_theirs = statistics.median(m for _, m in theirs) / 2**20
-        print("%-24s %10.2f %10.2f %7.3f   %12.2f %12.2f %7.3f" % (
-            name(bits, width, height, power_of_two), time_ours, time_theirs,
-            time_ours / time_theirs, memory_ours, memory_theirs, memory_ours / memory_theirs))
+        print(
+            "%-24s %10.2f %10.2f %7.3f   %12.2f %12.2f %7.3f"
+            % (
+                name(bits, width, height, power_of_two),
+                time_ours,
+                time_theirs,
+                time_ours / time_theirs,
+                memory_ours,
+                memory_theirs,
+                memory_ours / memory_theirs,
+            )
+        )
     return 0
 
 
 def name(bits, width, height, power_of_two):
-    """"24-bit 3000x2000 pow2": the file, and the adapter when it needs powers of two."""
+    """ "24-bit 3000x2000 pow2": the file, and the adapter when it needs powers of two."""
     return "%2d-bit %dx%d%s" % (bits, width, height, " pow2" if power_of_two else "")
 
 

@@ -48,9 +48,11 @@ def find_cases(directory, prefix):
     for test in _tests(suite):
         parts = test.id().split(".")  # test_shutdown.ShutdownTest.test_escape_burst
         module, method = parts[0], parts[-1]
-        name = "%s.%s.%s" % (prefix, module[len(FILE_PREFIX):], method[len(METHOD_PREFIX):])
+        name = "%s.%s.%s" % (prefix, module[len(FILE_PREFIX) :], method[len(METHOD_PREFIX) :])
         if name in cases:
-            raise ValueError("two cases named %s: %s and %s" % (name, cases[name].id(), test.id()))
+            raise ValueError(
+                "two cases named %s: %s and %s" % (name, cases[name].id(), test.id())
+            )
         cases[name] = test
     return cases
 
@@ -61,7 +63,11 @@ def uses_wine(test):
 
 def main(args):
     usage = "usage: python_tests.py FOLDER --list | python_tests.py FOLDER NAME"
-    if len(args) != 2 or not os.path.isdir(args[0]) or (args[1].startswith("-") and args[1] != "--list"):
+    if (
+        len(args) != 2
+        or not os.path.isdir(args[0])
+        or (args[1].startswith("-") and args[1] != "--list")
+    ):
         print(usage, file=sys.stderr)
         return 2
     folder = os.path.abspath(args[0])
@@ -71,7 +77,10 @@ def main(args):
             print(name, "wine" if uses_wine(test) else "local")
         return 0
     if args[1] not in cases:
-        print("python_tests.py: no case named %s in %s; --list lists them" % (args[1], args[0]), file=sys.stderr)
+        print(
+            "python_tests.py: no case named %s in %s; --list lists them" % (args[1], args[0]),
+            file=sys.stderr,
+        )
         return 2
     result = unittest.TextTestRunner(verbosity=2).run(cases[args[1]])
     return 0 if result.wasSuccessful() else 1

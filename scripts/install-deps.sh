@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev libglm-dev libstb-dev
-  clang libclang-rt-14-dev clang-format-16
+  clang libclang-rt-14-dev clang-format-16 black
   g++-mingw-w64-x86-64 mingw-w64-x86-64-dev g++-mingw-w64-i686 mingw-w64-i686-dev
   wine64 wine32:i386 xvfb xdotool x11-apps x11-utils openbox
 )

@@ -30,7 +30,9 @@ CONFIGURING = re.compile(r"^-- ")
 BUILT = re.compile(r"^\[\s*(\d+)%\]")
 # The result stands last, before the time: a parameterised test's line names its parameter,
 # which may read "...Failed", in between.
-TESTED = re.compile(r"^\s*(\d+)/(\d+) Test\s+#\d+: (\S+) .*(\sPassed|\*\*\*\D*?)\s+[\d.]+ sec\s*$")
+TESTED = re.compile(
+    r"^\s*(\d+)/(\d+) Test\s+#\d+: (\S+) .*(\sPassed|\*\*\*\D*?)\s+[\d.]+ sec\s*$"
+)
 SAID = re.compile(r"^[\w-]+\.sh: (.*?)( \(output in .*\))?$")
 
 
@@ -97,12 +99,17 @@ class Progress:
 
 
 def main(args):
-    parser = argparse.ArgumentParser(prog="progress.py", description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        prog="progress.py",
+        description=__doc__,
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+    )
     parser.add_argument("stage")
     parser.add_argument("log")
     parser.add_argument("--append", action="store_true", help="append to the log")
-    parser.add_argument("--status", metavar="FILE", help="write the status to FILE, not to the output")
+    parser.add_argument(
+        "--status", metavar="FILE", help="write the status to FILE, not to the output"
+    )
     args = parser.parse_args(args)
     with open(args.log, "a" if args.append else "w", errors="replace") as log:
         progress = Progress(args.stage, log, sys.stdout.isatty(), args.status)

@@ -130,7 +130,7 @@ run_fuzzer() {
     fi
 }
 
-say "== format: the C++ sources against .clang-format (output in $logs/format.log)"
+say "== format: the C++ sources against .clang-format, the Python against black (output in $logs/format.log)"
 begun[format]=$SECONDS
 if bash scripts/format.sh --check >"$logs/format.log" 2>&1; then
     finish format 1 0 $((SECONDS - begun[format]))

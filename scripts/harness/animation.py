@@ -36,20 +36,42 @@ def apng_bytes(pictures, delays_ms, plays=0):
     if not pictures or len(pictures) != len(delays_ms):
         raise ValueError("%d pictures with %d delays" % (len(pictures), len(delays_ms)))
     first = pictures[0]
-    chunks = [screen.png_header(first.width, first.height),
-              screen.png_chunk(b"acTL", struct.pack(">II", len(pictures), plays))]
+    chunks = [
+        screen.png_header(first.width, first.height),
+        screen.png_chunk(b"acTL", struct.pack(">II", len(pictures), plays)),
+    ]
     sequence = 0
     previous = None
     for picture, delay in zip(pictures, delays_ms):
         if (picture.width, picture.height) != (first.width, first.height):
-            raise ValueError("a %dx%d picture among %dx%d ones"
-                             % (picture.width, picture.height, first.width, first.height))
+            raise ValueError(
+                "a %dx%d picture among %dx%d ones"
+                % (picture.width, picture.height, first.width, first.height)
+            )
         # An unchanged frame still needs a rectangle: one pixel, the same as before.
-        box = (0, 0, first.width, first.height) if previous is None else (
-            changed_box(previous, picture) or (0, 0, 1, 1))
+        box = (
+            (0, 0, first.width, first.height)
+            if previous is None
+            else (changed_box(previous, picture) or (0, 0, 1, 1))
+        )
         x, y, width, height = box
-        chunks.append(screen.png_chunk(b"fcTL", struct.pack(
-            ">IIIIIHHBB", sequence, width, height, x, y, delay, 1000, DISPOSE_NONE, BLEND_SOURCE)))
+        chunks.append(
+            screen.png_chunk(
+                b"fcTL",
+                struct.pack(
+                    ">IIIIIHHBB",
+                    sequence,
+                    width,
+                    height,
+                    x,
+                    y,
+                    delay,
+                    1000,
+                    DISPOSE_NONE,
+                    BLEND_SOURCE,
+                ),
+            )
+        )
         sequence += 1
         data = screen.compressed_pixels(picture, x, y, width, height)
         if previous is None:

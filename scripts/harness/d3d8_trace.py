@@ -12,8 +12,10 @@ object never released still shows, as a device or Direct3D object that never rea
 
 import re
 
-REFCOUNT = re.compile(r":trace:d3d8:(\w+?)_(?:AddRef|Release|incref|decref) ([0-9A-Fa-f]+) "
-                      r"(?:increasing|decreasing) refcount to (\d+)\.")
+REFCOUNT = re.compile(
+    r":trace:d3d8:(\w+?)_(?:AddRef|Release|incref|decref) ([0-9A-Fa-f]+) "
+    r"(?:increasing|decreasing) refcount to (\d+)\."
+)
 METHOD = re.compile(r":trace:d3d8:(\w+) iface ")
 
 
@@ -30,7 +32,11 @@ class Trace:
             for line in text.decode("utf-8", errors="replace").splitlines():
                 counted = REFCOUNT.search(line)
                 if counted:
-                    kind, address, count = counted.group(1), counted.group(2), int(counted.group(3))
+                    kind, address, count = (
+                        counted.group(1),
+                        counted.group(2),
+                        int(counted.group(3)),
+                    )
                     self.last_count[(kind, address)] = count
                     if count == 0:
                         self.zeroes[kind] = self.zeroes.get(kind, 0) + 1
@@ -48,6 +54,9 @@ class Trace:
         return self.zeroes.get(kind, 0)
 
     def still_referenced(self):
-        """"kind address: count" for each object whose last traced count is not zero."""
-        return ["%s %s: %d" % (kind, address, count)
-                for (kind, address), count in sorted(self.last_count.items()) if count != 0]
+        """ "kind address: count" for each object whose last traced count is not zero."""
+        return [
+            "%s %s: %d" % (kind, address, count)
+            for (kind, address), count in sorted(self.last_count.items())
+            if count != 0
+        ]

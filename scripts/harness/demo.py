@@ -29,8 +29,11 @@ def script_arguments(name, doc):
     """The command line of the harness's tool of that name, which runs the demo, to which
     the tool adds its own: the program and the Wine prefix, with the tool's docstring as
     its help."""
-    parser = argparse.ArgumentParser(prog="python3 scripts/harness " + name, description=doc,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        prog="python3 scripts/harness " + name,
+        description=doc,
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+    )
     parser.add_argument("exe")
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
     return parser
@@ -42,7 +45,9 @@ class User:
     while whatever runs the demo still runs."""
 
     def _xdotool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10)
+        return subprocess.run(
+            ["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10
+        )
 
     def wait_for_window(self, timeout):
         """The id of the program's window, or None if it exits or shows none in time."""
@@ -80,7 +85,9 @@ class Demo(User):
     """lumwick.exe run under Wine in the prefix, on the display, in the working directory
     cwd, its log written to log_path; started and stopped as a context manager."""
 
-    def __init__(self, exe, prefix, display, cwd, log_path, disabled_dlls=(), wine_debug="-all"):
+    def __init__(
+        self, exe, prefix, display, cwd, log_path, disabled_dlls=(), wine_debug="-all"
+    ):
         self.exe = exe
         self.prefix = prefix
         self.display = display
@@ -96,7 +103,9 @@ class Demo(User):
         wine.wait_for_wine_server(self.env)
         with open(self.log_path, "wb") as log:
             self.started_at = time.monotonic()
-            self.program = wine.WindowsProgram(self.exe, (), self.cwd, self.env, stdout=subprocess.DEVNULL, stderr=log)
+            self.program = wine.WindowsProgram(
+                self.exe, (), self.cwd, self.env, stdout=subprocess.DEVNULL, stderr=log
+            )
         return self
 
     def elapsed(self):
@@ -121,8 +130,13 @@ class Demo(User):
         (0, 1, 128) pass through Wine's status whole."""
         name = os.path.basename(self.exe)
         with tempfile.TemporaryFile() as output:
-            taskkill = subprocess.Popen(["bash", wine.WINE_RUN, "taskkill", "/im", name], env=self.env,
-                                        stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
+            taskkill = subprocess.Popen(
+                ["bash", wine.WINE_RUN, "taskkill", "/im", name],
+                env=self.env,
+                stdin=subprocess.DEVNULL,
+                stdout=output,
+                stderr=subprocess.STDOUT,
+            )
             try:
                 code = taskkill.wait(timeout=timeout)
             except subprocess.TimeoutExpired:

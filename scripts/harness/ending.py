@@ -10,24 +10,31 @@ SC_CLOSE = 0xF060
 
 MEANINGS = {
     0: "an ordinary ending: Escape, a close by taskkill, or a failed frame, whose log line "
-       "says which (after Alt+Tab on a full-screen device, D3DERR_DEVICELOST)",
+    "says which (after Alt+Tab on a full-screen device, D3DERR_DEVICELOST)",
     SC_CLOSE: "SC_CLOSE: the window was closed by the window manager (Alt+F4, or its close "
-              "in a task bar), an ordinary ending",
+    "in a task bar), an ordinary ending",
     -1: "the start failed: the window class could not be registered (RegisterClassExA); "
-        "nothing is logged for it",
+    "nothing is logged for it",
     -2: "the start failed: the window could not be created (CreateWindowExA); nothing is "
-        "logged for it",
+    "logged for it",
     -3: "the start failed: the device or the scene could not be set up (Game_Init); the "
-        "engine's log line says why",
+    "engine's log line says why",
 }
 # The status codes with which Windows ends a program that could not start or crashed.
 STATUSES = {
-    0xC0000135: ("STATUS_DLL_NOT_FOUND", "a DLL that the program needs was not found: quarn.dll "
-                 "belongs in the program's folder"),
-    0xC0000139: ("STATUS_ENTRYPOINT_NOT_FOUND", "a DLL lacks a function that the program needs: "
-                 "a quarn.dll of another build?"),
-    0xC000007B: ("STATUS_INVALID_IMAGE_FORMAT", "a DLL is of the wrong kind: a quarn.dll of the "
-                 "other architecture?"),
+    0xC0000135: (
+        "STATUS_DLL_NOT_FOUND",
+        "a DLL that the program needs was not found: quarn.dll "
+        "belongs in the program's folder",
+    ),
+    0xC0000139: (
+        "STATUS_ENTRYPOINT_NOT_FOUND",
+        "a DLL lacks a function that the program needs: " "a quarn.dll of another build?",
+    ),
+    0xC000007B: (
+        "STATUS_INVALID_IMAGE_FORMAT",
+        "a DLL is of the wrong kind: a quarn.dll of the " "other architecture?",
+    ),
     0xC0000142: ("STATUS_DLL_INIT_FAILED", "a DLL failed to start"),
     0xC0000005: ("STATUS_ACCESS_VIOLATION", "the program crashed"),
     0xC00000FD: ("STATUS_STACK_OVERFLOW", "the program crashed"),

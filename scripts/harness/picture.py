@@ -114,10 +114,16 @@ def measured_span(image, y):
 def border_points(width, height):
     """Named points along the screen's edge, which the square never reaches."""
     right, bottom = width - 3, height - 3
-    return (("top-left corner", 2, 2), ("top-right corner", right, 2),
-            ("bottom-left corner", 2, bottom), ("bottom-right corner", right, bottom),
-            ("top edge", width // 2, 2), ("bottom edge", width // 2, bottom),
-            ("left edge", 2, height // 2), ("right edge", right, height // 2))
+    return (
+        ("top-left corner", 2, 2),
+        ("top-right corner", right, 2),
+        ("bottom-left corner", 2, bottom),
+        ("bottom-right corner", right, bottom),
+        ("top edge", width // 2, 2),
+        ("bottom edge", width // 2, bottom),
+        ("left edge", 2, height // 2),
+        ("right edge", right, height // 2),
+    )
 
 
 def check_border(image, case):
@@ -125,8 +131,10 @@ def check_border(image, case):
     for name, x, y in border_points(image.width, image.height):
         colour = image.pixel(x, y)
         if not is_clear(colour):
-            failures.append("%s: %s at (%d, %d) is %s, not the clear colour %s +-%d"
-                            % (case, name, x, y, colour, CLEAR, CLEAR_TOLERANCE))
+            failures.append(
+                "%s: %s at (%d, %d) is %s, not the clear colour %s +-%d"
+                % (case, name, x, y, colour, CLEAR, CLEAR_TOLERANCE)
+            )
     return failures
 
 
@@ -165,10 +173,18 @@ def check_outline(image, case, label):
     lag = image.taken_at[0] - seconds
     if worst <= EDGE_TOLERANCE:
         return [], angle, lag
-    detail = ", ".join("row %d covers %s, model %s" % (y, _fmt_span(seen), _fmt_span(expected))
-                       for y, seen, expected in rows)
-    return ["%s: %s: the square is not where the clock puts it (best angle %.3f rad, off by %.1f px): %s"
-            % (case, label, angle % (2 * math.pi), worst, detail)], angle, lag
+    detail = ", ".join(
+        "row %d covers %s, model %s" % (y, _fmt_span(seen), _fmt_span(expected))
+        for y, seen, expected in rows
+    )
+    return (
+        [
+            "%s: %s: the square is not where the clock puts it (best angle %.3f rad, off by %.1f px): %s"
+            % (case, label, angle % (2 * math.pi), worst, detail)
+        ],
+        angle,
+        lag,
+    )
 
 
 def facing(angle):
@@ -187,10 +203,12 @@ def probe_texels(image, angle, probes):
 
 def check_texture(image, angle, case, label, probes):
     """Each probe shows its texture colour."""
-    return ["%s: %s: %s at %s is %s, the texture has %s there (angle %.3f rad)"
-            % (case, label, name, point, colour, expected, angle % (2 * math.pi))
-            for name, point, colour, expected in probe_texels(image, angle, probes)
-            if not near(colour, expected, TEXTURE_TOLERANCE)]
+    return [
+        "%s: %s: %s at %s is %s, the texture has %s there (angle %.3f rad)"
+        % (case, label, name, point, colour, expected, angle % (2 * math.pi))
+        for name, point, colour, expected in probe_texels(image, angle, probes)
+        if not near(colour, expected, TEXTURE_TOLERANCE)
+    ]
 
 
 def check_uniform(image, angle, case, label, probes, forbidden):
@@ -198,13 +216,18 @@ def check_uniform(image, angle, case, label, probes, forbidden):
     Returns (failures, the colour at the first probe)."""
     seen = probe_texels(image, angle, probes)
     first_point, first = seen[0][1], seen[0][2]
-    failures = ["%s: %s: %s at %s is %s, unlike %s at %s"
-                % (case, label, name, point, colour, first, first_point)
-                for name, point, colour, _ in seen if not near(colour, first, TEXTURE_TOLERANCE)]
+    failures = [
+        "%s: %s: %s at %s is %s, unlike %s at %s"
+        % (case, label, name, point, colour, first, first_point)
+        for name, point, colour, _ in seen
+        if not near(colour, first, TEXTURE_TOLERANCE)
+    ]
     if is_clear(first):
         failures.append("%s: %s: the square shows the clear colour %s" % (case, label, first))
     if any(near(first, colour, TEXTURE_TOLERANCE) for colour in forbidden):
-        failures.append("%s: %s: the square shows %s, a colour of the texture" % (case, label, first))
+        failures.append(
+            "%s: %s: the square shows %s, a colour of the texture" % (case, label, first)
+        )
     return failures, first
 
 

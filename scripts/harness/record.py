@@ -55,10 +55,16 @@ def main(name, argv):
     parser.add_argument("--fps", type=float, default=15.0, help="screenshots per second")
     args = parser.parse_args(argv)
     exe = os.path.abspath(args.exe)
-    with tempfile.TemporaryDirectory() as scratch, Xvfb(*SCREEN) as x, \
-            Demo(exe, os.path.abspath(args.prefix), x.display, os.path.dirname(exe),
-                 os.path.join(scratch, "stderr.log")) as demo:
-        if demo.wait_for_window(START_TIMEOUT) is None or not demo.wait_for_first_frame(START_TIMEOUT):
+    with tempfile.TemporaryDirectory() as scratch, Xvfb(*SCREEN) as x, Demo(
+        exe,
+        os.path.abspath(args.prefix),
+        x.display,
+        os.path.dirname(exe),
+        os.path.join(scratch, "stderr.log"),
+    ) as demo:
+        if demo.wait_for_window(START_TIMEOUT) is None or not demo.wait_for_first_frame(
+            START_TIMEOUT
+        ):
             print("lumwick.exe showed no frame; exit code %s" % demo.wait_for_exit(0))
             print("\n".join(demo.log_lines()))
             return 1
@@ -73,7 +79,15 @@ def main(name, argv):
     data = animation.apng_bytes(frames, delays)
     with open(args.png, "wb") as f:
         f.write(data)
-    print("animation: %s, %d KiB, %d frames of %dx%d over %.2f s"
-          % (os.path.abspath(args.png), (len(data) + 1023) // 1024, len(frames), frames[0].width,
-             frames[0].height, sum(delays) / 1000))
+    print(
+        "animation: %s, %d KiB, %d frames of %dx%d over %.2f s"
+        % (
+            os.path.abspath(args.png),
+            (len(data) + 1023) // 1024,
+            len(frames),
+            frames[0].width,
+            frames[0].height,
+            sum(delays) / 1000,
+        )
+    )
     return report(lines, code)

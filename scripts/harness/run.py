@@ -31,9 +31,15 @@ READABLE_SIDE = -0.85
 
 def main(name, argv):
     parser = script_arguments(name, __doc__)
-    parser.add_argument("png", nargs="?", help="the screenshot to keep: run on a virtual display")
-    parser.add_argument("--screen", default="800x600x16", help="WIDTHxHEIGHTxDEPTH of the virtual screen")
-    parser.add_argument("--seconds", type=float, default=2.0, help="how long the demo runs at least")
+    parser.add_argument(
+        "png", nargs="?", help="the screenshot to keep: run on a virtual display"
+    )
+    parser.add_argument(
+        "--screen", default="800x600x16", help="WIDTHxHEIGHTxDEPTH of the virtual screen"
+    )
+    parser.add_argument(
+        "--seconds", type=float, default=2.0, help="how long the demo runs at least"
+    )
     args = parser.parse_args(argv)
     if args.png is None:
         return run_on_display(os.path.abspath(args.exe), os.path.abspath(args.prefix))
@@ -42,8 +48,9 @@ def main(name, argv):
 
 
 def run_on_display(exe, prefix):
-    with wine.WindowsProgram(exe, (), os.path.dirname(exe), dict(os.environ, WINEPREFIX=prefix),
-                             stdin=None) as program:
+    with wine.WindowsProgram(
+        exe, (), os.path.dirname(exe), dict(os.environ, WINEPREFIX=prefix), stdin=None
+    ) as program:
         code = program.wait()
     return report([], code, log_file(exe))
 
@@ -55,17 +62,30 @@ def log_file(exe):
 
 def run_on_virtual_display(args, log):
     exe = os.path.abspath(args.exe)
-    with Xvfb(*screen_size(args.screen)) as x, \
-            Demo(exe, os.path.abspath(args.prefix), x.display, os.path.dirname(exe), log) as demo:
-        print("starting %s under Wine on the virtual screen %s (%s), waiting for its window"
-              % (os.path.basename(exe), x.display, args.screen), flush=True)
+    with Xvfb(*screen_size(args.screen)) as x, Demo(
+        exe, os.path.abspath(args.prefix), x.display, os.path.dirname(exe), log
+    ) as demo:
+        print(
+            "starting %s under Wine on the virtual screen %s (%s), waiting for its window"
+            % (os.path.basename(exe), x.display, args.screen),
+            flush=True,
+        )
         if demo.wait_for_window(60) is None:
             code = demo.wait_for_exit(0)
-            print("lumwick.exe %s" % ("ended before it showed a window" if code is not None
-                                      else "showed no window within 60 s, and was ended"))
+            print(
+                "lumwick.exe %s"
+                % (
+                    "ended before it showed a window"
+                    if code is not None
+                    else "showed no window within 60 s, and was ended"
+                )
+            )
             return report(demo.log_lines(), code, log_file(exe))
-        print("its window showed; the screenshot comes after %.0f s, once the square shows the texture's "
-              "readable side (at most one more turn)" % args.seconds, flush=True)
+        print(
+            "its window showed; the screenshot comes after %.0f s, once the square shows the texture's "
+            "readable side (at most one more turn)" % args.seconds,
+            flush=True,
+        )
         started = time.monotonic()
         shot = None
         while demo.running():
@@ -77,8 +97,11 @@ def run_on_virtual_display(args, log):
             time.sleep(0.01)
         # Without a window manager Wine waits up to 2 s for one to show the full-screen
         # window before it lets the program close it.
-        print("pressing Escape after %.1f s; without a window manager Wine takes about 2 s to end the demo"
-              % (time.monotonic() - started), flush=True)
+        print(
+            "pressing Escape after %.1f s; without a window manager Wine takes about 2 s to end the demo"
+            % (time.monotonic() - started),
+            flush=True,
+        )
         demo.press("Escape")
         code = demo.wait_for_exit(10)
         if shot is not None:

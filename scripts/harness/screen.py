@@ -35,13 +35,17 @@ class Image:
         bits_per_pixel, self._bytes_per_line, visual_class = h[11], h[12], h[13]
         ncolors = h[19]
         if version != XWD_VERSION or pixmap_format != ZPIXMAP:
-            raise ValueError("not an XWD version 7 ZPixmap (version %d, format %d)"
-                             % (version, pixmap_format))
+            raise ValueError(
+                "not an XWD version 7 ZPixmap (version %d, format %d)"
+                % (version, pixmap_format)
+            )
         if visual_class not in (TRUE_COLOR, DIRECT_COLOR):
             raise ValueError("XWD visual class %d has no colour masks" % visual_class)
         if bits_per_pixel not in (16, 24, 32):
             raise ValueError("XWD with %d bits per pixel" % bits_per_pixel)
-        self._start = header_size + ncolors * XWD_COLOR_SIZE  # after the window name and colour table
+        self._start = (
+            header_size + ncolors * XWD_COLOR_SIZE
+        )  # after the window name and colour table
         end = self._start + self._bytes_per_line * self.height
         if len(data) < end:
             raise ValueError("XWD pixel data cut short: %d of %d bytes" % (len(data), end))
@@ -56,14 +60,18 @@ class Image:
     def _colour(self, value):
         colour = self._colours.get(value)
         if colour is None:
-            colour = tuple((((value >> shift) & top) * 255 + top // 2) // top
-                           for shift, top in self._channels)
+            colour = tuple(
+                (((value >> shift) & top) * 255 + top // 2) // top
+                for shift, top in self._channels
+            )
             self._colours[value] = colour
         return colour
 
     def pixel(self, x, y):
         offset = self._start + y * self._bytes_per_line + x * self._step
-        return self._colour(int.from_bytes(self._data[offset : offset + self._step], self._endian))
+        return self._colour(
+            int.from_bytes(self._data[offset : offset + self._step], self._endian)
+        )
 
     def row(self, y):
         row = self._rows.get(y)
@@ -71,8 +79,10 @@ class Image:
             step, endian = self._step, self._endian
             offset = self._start + y * self._bytes_per_line
             line = self._data[offset : offset + self.width * step]
-            row = [self._colour(int.from_bytes(line[i : i + step], endian))
-                   for i in range(0, len(line), step)]
+            row = [
+                self._colour(int.from_bytes(line[i : i + step], endian))
+                for i in range(0, len(line), step)
+            ]
             self._rows[y] = row
         return row
 
@@ -94,13 +104,21 @@ def capture(display, clock=time.monotonic):
     so a failed capture is taken again a few times before it counts."""
     for attempt in range(1, CAPTURE_ATTEMPTS + 1):
         before = clock()
-        result = subprocess.run(["xwd", "-root", "-silent", "-display", display],
-                                capture_output=True, timeout=30)
+        result = subprocess.run(
+            ["xwd", "-root", "-silent", "-display", display], capture_output=True, timeout=30
+        )
         if result.returncode == 0:
             return Image(result.stdout, (before, clock()))
         if attempt == CAPTURE_ATTEMPTS:
-            raise RuntimeError("xwd on %s failed %d times, last with exit code %d: %s" % (
-                display, attempt, result.returncode, result.stderr.decode(errors="replace").strip()))
+            raise RuntimeError(
+                "xwd on %s failed %d times, last with exit code %d: %s"
+                % (
+                    display,
+                    attempt,
+                    result.returncode,
+                    result.stderr.decode(errors="replace").strip(),
+                )
+            )
         time.sleep(0.1)
 
 
@@ -109,7 +127,11 @@ PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 def png_chunk(kind, payload):
     body = kind + payload
-    return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    return (
+        struct.pack(">I", len(payload))
+        + body
+        + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    )
 
 
 def compressed_pixels(image, x, y, width, height):
@@ -123,13 +145,18 @@ def compressed_pixels(image, x, y, width, height):
 
 
 def png_header(width, height):
-    return png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))  # 8-bit RGB
+    return png_chunk(
+        b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    )  # 8-bit RGB
 
 
 def png_bytes(image):
-    return (PNG_SIGNATURE + png_header(image.width, image.height)
-            + png_chunk(b"IDAT", compressed_pixels(image, 0, 0, image.width, image.height))
-            + png_chunk(b"IEND", b""))
+    return (
+        PNG_SIGNATURE
+        + png_header(image.width, image.height)
+        + png_chunk(b"IDAT", compressed_pixels(image, 0, 0, image.width, image.height))
+        + png_chunk(b"IEND", b"")
+    )
 
 
 def write_png(image, path):

@@ -40,9 +40,16 @@ def sample(processes):
 
 
 def describe(memory):
-    return "  ".join("%s %s" % (name, "gone" if values is None else
-                                " ".join("%s %d KiB" % (f, values[f]) for f in FIELDS))
-                     for name, values in memory.items())
+    return "  ".join(
+        "%s %s"
+        % (
+            name,
+            "gone"
+            if values is None
+            else " ".join("%s %d KiB" % (f, values[f]) for f in FIELDS),
+        )
+        for name, values in memory.items()
+    )
 
 
 def main(name, argv):
@@ -52,31 +59,46 @@ def main(name, argv):
     args = parser.parse_args(argv)
     exe = os.path.abspath(args.exe)
     prefix = os.path.abspath(args.prefix)
-    with tempfile.TemporaryDirectory() as scratch, Xvfb(800, 600, 16) as x, \
-            Demo(exe, prefix, x.display, os.path.dirname(exe), os.path.join(scratch, "stderr.log")) as demo:
+    with tempfile.TemporaryDirectory() as scratch, Xvfb(800, 600, 16) as x, Demo(
+        exe, prefix, x.display, os.path.dirname(exe), os.path.join(scratch, "stderr.log")
+    ) as demo:
         if demo.wait_for_window(60) is None or not demo.wait_for_first_frame(30):
             print("lumwick.exe showed no frame; exit code %s" % demo.wait_for_exit(0))
             print("\n".join(demo.log_lines()))
             return 1
-        processes = {"lumwick.exe": demo.process_id(), "wineserver": wine.process_id(prefix, "wineserver")}
+        processes = {
+            "lumwick.exe": demo.process_id(),
+            "wineserver": wine.process_id(prefix, "wineserver"),
+        }
         start = sample(processes)
         began = time.monotonic()
         print("start:   %s" % describe(start), flush=True)
         while demo.running() and time.monotonic() - began < args.seconds:
             time.sleep(min(args.every, max(0.0, args.seconds - (time.monotonic() - began))))
-            print("%5.0f s: %s" % (time.monotonic() - began, describe(sample(processes))), flush=True)
+            print(
+                "%5.0f s: %s" % (time.monotonic() - began, describe(sample(processes))),
+                flush=True,
+            )
         end = sample(processes)
         if not demo.running():
-            print("lumwick.exe ended by itself after %.0f s; exit code %s; log %r"
-                  % (time.monotonic() - began, demo.wait_for_exit(0), demo.log_lines()))
+            print(
+                "lumwick.exe ended by itself after %.0f s; exit code %s; log %r"
+                % (time.monotonic() - began, demo.wait_for_exit(0), demo.log_lines())
+            )
             return 1
         demo.press("Escape")
         code = demo.wait_for_exit(10)
         lines = demo.log_lines()
     for name in processes:
         if start[name] and end[name]:
-            print("%s grew by VmRSS %+d KiB, VmHWM %+d KiB over %.0f s" % (
-                name, end[name]["VmRSS"] - start[name]["VmRSS"],
-                end[name]["VmHWM"] - start[name]["VmHWM"], args.seconds))
+            print(
+                "%s grew by VmRSS %+d KiB, VmHWM %+d KiB over %.0f s"
+                % (
+                    name,
+                    end[name]["VmRSS"] - start[name]["VmRSS"],
+                    end[name]["VmHWM"] - start[name]["VmHWM"],
+                    args.seconds,
+                )
+            )
     print("exit code %s after Escape; log %r" % (code, lines))
     return 0 if code == 0 and not lines else 1

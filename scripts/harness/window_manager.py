@@ -12,8 +12,13 @@ POLL = 0.05
 
 
 def _run(display, *command):
-    return subprocess.run(list(command), env=dict(os.environ, DISPLAY=display), capture_output=True,
-                          text=True, timeout=10).stdout
+    return subprocess.run(
+        list(command),
+        env=dict(os.environ, DISPLAY=display),
+        capture_output=True,
+        text=True,
+        timeout=10,
+    ).stdout
 
 
 def _xprop(display, *args):
@@ -23,15 +28,21 @@ def _xprop(display, *args):
 class Openbox:
     def __init__(self, display):
         self.display = display
-        self.process = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+        self.process = subprocess.Popen(
+            ["openbox"],
+            env=dict(os.environ, DISPLAY=display),
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
         # Managing the screen once it names itself on the root window.
         deadline = time.monotonic() + START_TIMEOUT
         while "window id" not in _xprop(display, "-root", "_NET_SUPPORTING_WM_CHECK"):
             if time.monotonic() > deadline or self.process.poll() is not None:
                 self.stop()
-                raise RuntimeError("openbox did not start on %s within %d s" % (display, START_TIMEOUT))
+                raise RuntimeError(
+                    "openbox did not start on %s within %d s" % (display, START_TIMEOUT)
+                )
             time.sleep(POLL)
 
     def active_window(self):

@@ -33,7 +33,7 @@ def _prefix(env):
         return env["WINEPREFIX"]
     given = env.get("CTEST_RESOURCE_GROUP_0_WINE_PREFIX", "")
     if given.startswith("id:"):
-        return os.path.join(BASE_PREFIX + "-prefixes", given[len("id:"):].split(",")[0])
+        return os.path.join(BASE_PREFIX + "-prefixes", given[len("id:") :].split(",")[0])
     return BASE_PREFIX
 
 
@@ -45,7 +45,7 @@ WINE_PREFIX = _prefix(os.environ)
 # environment in Unicode. The blank before ">" keeps a one-digit code from reading as
 # the number of a handle to redirect ("echo 4>" would write nothing of it).
 COMMAND_VARIABLE = "LUMWICK_COMMAND"
-BATCH = "@%%%s%%\r\n@echo %%errorlevel%% > \"%%~dp0exit_code.txt\"\r\n" % COMMAND_VARIABLE
+BATCH = '@%%%s%%\r\n@echo %%errorlevel%% > "%%~dp0exit_code.txt"\r\n' % COMMAND_VARIABLE
 # cmd expands % in the command even between quotes, a " would end them, and a backslash
 # before the closing quote would escape it: a part with any of these, or a line break,
 # would not reach the program as it is.
@@ -68,8 +68,10 @@ def command_line(program, args):
     for part in parts:
         if any(c in part for c in UNSAFE) or part.endswith("\\"):
             raise ValueError("%r cannot be passed through cmd unchanged" % part)
-    return " ".join('"%s"' % part if not part or any(c in part for c in NEEDS_QUOTES) else part
-                    for part in parts)
+    return " ".join(
+        '"%s"' % part if not part or any(c in part for c in NEEDS_QUOTES) else part
+        for part in parts
+    )
 
 
 def _wineserver():
@@ -102,9 +104,16 @@ def environment(display=None, prefix=WINE_PREFIX, wine_debug="-all", disabled_dl
     channels (-all: none; e.g. "-all,trace+d3d8" traces Direct3D 8's calls), Mesa's
     software renderer, and Wine's .NET and HTML engines, which the prefix does without,
     turned off with any of disabled_dlls (e.g. "d3d8", "winedbg.exe")."""
-    env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG=wine_debug, LIBGL_ALWAYS_SOFTWARE="1",
-               GALLIUM_DRIVER="llvmpipe",
-               WINEDLLOVERRIDES=";".join(["mscoree,mshtml="] + ["%s=d" % dll for dll in disabled_dlls]))
+    env = dict(
+        os.environ,
+        WINEPREFIX=prefix,
+        WINEDEBUG=wine_debug,
+        LIBGL_ALWAYS_SOFTWARE="1",
+        GALLIUM_DRIVER="llvmpipe",
+        WINEDLLOVERRIDES=";".join(
+            ["mscoree,mshtml="] + ["%s=d" % dll for dll in disabled_dlls]
+        ),
+    )
     if display is not None:
         env["DISPLAY"] = display
     return env
@@ -135,7 +144,16 @@ class WindowsProgram:
     WindowsProgram(exe, ["texture.bmp"], cwd, env, stdout=..., stderr=...). The program
     runs in cwd, with the streams given (by default no input, and this process's output)."""
 
-    def __init__(self, exe, args=(), cwd=None, env=None, stdin=subprocess.DEVNULL, stdout=None, stderr=None):
+    def __init__(
+        self,
+        exe,
+        args=(),
+        cwd=None,
+        env=None,
+        stdin=subprocess.DEVNULL,
+        stdout=None,
+        stderr=None,
+    ):
         env = dict(os.environ if env is None else env)
         env[COMMAND_VARIABLE] = command_line(exe, args)
         self.env = env
@@ -144,8 +162,14 @@ class WindowsProgram:
         with open(batch, "w", newline="") as f:
             f.write(BATCH)
         self._exit_code_file = os.path.join(self._folder, "exit_code.txt")
-        self.process = subprocess.Popen(["bash", WINE_RUN, "cmd", "/c", windows_path(batch)], cwd=cwd, env=env,
-                                        stdin=stdin, stdout=stdout, stderr=stderr)
+        self.process = subprocess.Popen(
+            ["bash", WINE_RUN, "cmd", "/c", windows_path(batch)],
+            cwd=cwd,
+            env=env,
+            stdin=stdin,
+            stdout=stdout,
+            stderr=stderr,
+        )
 
     def running(self):
         return self.process.poll() is None
@@ -165,8 +189,10 @@ class WindowsProgram:
         try:
             return int(written)
         except (TypeError, ValueError):
-            raise RuntimeError("cmd gave no exit code of the program (it wrote %r); Wine's status %d"
-                               % (written, status)) from None
+            raise RuntimeError(
+                "cmd gave no exit code of the program (it wrote %r); Wine's status %d"
+                % (written, status)
+            ) from None
 
     def end(self):
         """Ends the program if it still runs, and with it every program of its prefix:
@@ -194,8 +220,9 @@ def run(exe, args, cwd, env, timeout):
     error). The output goes to a file, not a pipe: the Wine services that a run may start
     inherit it and would hold a pipe open after the program has ended. A program still
     running after timeout seconds is ended, with its session, and TimeoutError raised."""
-    with tempfile.TemporaryFile() as output, \
-            WindowsProgram(exe, args, cwd, env, stdout=output, stderr=subprocess.STDOUT) as program:
+    with tempfile.TemporaryFile() as output, WindowsProgram(
+        exe, args, cwd, env, stdout=output, stderr=subprocess.STDOUT
+    ) as program:
         code = program.wait(timeout)
         if code is None:
             raise TimeoutError("%s still ran after %d s" % (os.path.basename(exe), timeout))

@@ -38,10 +38,23 @@ class Xvfb:
         read_end, write_end = os.pipe()
         try:
             self.process = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.geometry,
-                 "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), preexec_fn=_end_with_parent, stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=self.errors)
+                [
+                    "Xvfb",
+                    "-displayfd",
+                    str(write_end),
+                    "-screen",
+                    "0",
+                    self.geometry,
+                    "-nolisten",
+                    "tcp",
+                    "-noreset",
+                ],
+                pass_fds=(write_end,),
+                preexec_fn=_end_with_parent,
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=self.errors,
+            )
         finally:
             os.close(write_end)
         try:
@@ -58,7 +71,9 @@ class Xvfb:
         while not text.endswith(b"\n"):
             left = deadline - time.monotonic()
             if left <= 0 or not select.select([fd], [], [], left)[0]:
-                raise RuntimeError("Xvfb %s did not start within %d s" % (self.geometry, START_TIMEOUT))
+                raise RuntimeError(
+                    "Xvfb %s did not start within %d s" % (self.geometry, START_TIMEOUT)
+                )
             chunk = os.read(fd, 64)
             if not chunk:
                 self.process.wait()

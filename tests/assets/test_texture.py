@@ -15,9 +15,13 @@ class TextureAssetTest(unittest.TestCase):
         expected = make_texture.bmp_bytes()
         copies = [os.path.join(ASSETS, "texture.bmp")]
         if "LUMWICK_EXE" in os.environ:
-            copies.append(os.path.join(os.path.dirname(os.environ["LUMWICK_EXE"]), "texture.bmp"))
+            copies.append(
+                os.path.join(os.path.dirname(os.environ["LUMWICK_EXE"]), "texture.bmp")
+            )
         for path in copies:
             with self.subTest(path), open(path, "rb") as f:
-                self.assertTrue(f.read() == expected, "%s differs from what make_texture.py writes; "
-                                "run python3 assets/make_texture.py" % path)
-
+                self.assertTrue(
+                    f.read() == expected,
+                    "%s differs from what make_texture.py writes; "
+                    "run python3 assets/make_texture.py" % path,
+                )

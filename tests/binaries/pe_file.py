@@ -21,7 +21,9 @@ class PeFile:
         if self.data[:2] != b"MZ" or self.data[pe_offset : pe_offset + 4] != b"PE\0\0":
             raise ValueError("%s is not a PE file" % path)
         coff = pe_offset + 4
-        machine, sections, _, _, self.symbol_count, optional_size, _ = self._unpack("<HHIIIHH", coff)
+        machine, sections, _, _, self.symbol_count, optional_size, _ = self._unpack(
+            "<HHIIIHH", coff
+        )
         self.machine = MACHINES.get(machine, hex(machine))
         optional = coff + 20
         (magic,) = self._unpack("<H", optional)
@@ -72,7 +74,9 @@ class PeFile:
                 (entry,) = self._unpack(layout, thunk)
                 if entry == 0:
                     break
-                functions.append("#%d" % (entry & 0xFFFF) if entry & by_ordinal else self._string(entry + 2))
+                functions.append(
+                    "#%d" % (entry & 0xFFFF) if entry & by_ordinal else self._string(entry + 2)
+                )
                 thunk += step
             rva += 20
         return result
@@ -82,8 +86,14 @@ class PeFile:
         rva, _ = self._directory(EXPORT_DIRECTORY)
         if rva == 0:
             return []
-        names, table = self._unpack("<II", self._offset(rva) + 24)[0], self._unpack("<I", self._offset(rva) + 32)[0]
-        return [self._string(self._unpack("<I", self._offset(table) + 4 * i)[0]) for i in range(names)]
+        names, table = (
+            self._unpack("<II", self._offset(rva) + 24)[0],
+            self._unpack("<I", self._offset(rva) + 32)[0],
+        )
+        return [
+            self._string(self._unpack("<I", self._offset(table) + 4 * i)[0])
+            for i in range(names)
+        ]
 
     def _resource(self, kind):
         """The bytes of the first resource of the kind (its first name, first language), or
@@ -113,7 +123,10 @@ class PeFile:
         if data is None:
             return None
         key, value, children = _version_block(data, 0)
-        if key != "VS_VERSION_INFO" or struct.unpack_from("<I", value)[0] != FIXED_FILE_INFO_SIGNATURE:
+        if (
+            key != "VS_VERSION_INFO"
+            or struct.unpack_from("<I", value)[0] != FIXED_FILE_INFO_SIGNATURE
+        ):
             raise ValueError("the version resource starts with %r" % key)
         file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", value, 8)
         (file_type,) = struct.unpack_from("<I", value, 36)
@@ -121,10 +134,21 @@ class PeFile:
         for key, _, tables in children:
             if key == "StringFileInfo":
                 for _, _, entries in tables:
-                    strings.update((name, text.decode("utf-16-le").rstrip("\0")) for name, text, _ in entries)
-        return {"file": (file_ms >> 16, file_ms & 0xFFFF, file_ls >> 16, file_ls & 0xFFFF),
-                "product": (product_ms >> 16, product_ms & 0xFFFF, product_ls >> 16, product_ls & 0xFFFF),
-                "type": FILE_TYPES.get(file_type, hex(file_type)), "strings": strings}
+                    strings.update(
+                        (name, text.decode("utf-16-le").rstrip("\0"))
+                        for name, text, _ in entries
+                    )
+        return {
+            "file": (file_ms >> 16, file_ms & 0xFFFF, file_ls >> 16, file_ls & 0xFFFF),
+            "product": (
+                product_ms >> 16,
+                product_ms & 0xFFFF,
+                product_ls >> 16,
+                product_ls & 0xFFFF,
+            ),
+            "type": FILE_TYPES.get(file_type, hex(file_type)),
+            "strings": strings,
+        }
 
 
 def _aligned(offset):

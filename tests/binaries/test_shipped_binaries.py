@@ -35,7 +35,9 @@ SIZE_LIMITS = {
 }
 # Where the headers' conditions name a Windows version, and what marks a declaration.
 VERSION_CONDITION = re.compile(r"(?:_WIN32_WINNT|WINVER)\s*>=\s*(0x[0-9A-Fa-f]+)")
-DECLARATION = re.compile(r"\b(?:WINAPI|WINBASEAPI|WINUSERAPI|WINGDIAPI|WINMMAPI|NTSYSAPI|APIENTRY|__cdecl)\b")
+DECLARATION = re.compile(
+    r"\b(?:WINAPI|WINBASEAPI|WINUSERAPI|WINGDIAPI|WINMMAPI|NTSYSAPI|APIENTRY|__cdecl)\b"
+)
 
 
 def version(text):
@@ -74,7 +76,9 @@ def header_versions(functions, paths):
                 elif DECLARATION.search(line):
                     declared = name.search(line)
                     if declared and declared.group(1) not in versions:
-                        found = [int(v, 16) for c in conditions for v in VERSION_CONDITION.findall(c)]
+                        found = [
+                            int(v, 16) for c in conditions for v in VERSION_CONDITION.findall(c)
+                        ]
                         winnt = max(found, default=0)
                         versions[declared.group(1)] = (winnt >> 8, winnt & 0xFF)
     return versions
@@ -86,34 +90,50 @@ class ShippedBinariesTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.oldest = version(os.environ["LUMWICK_WINDOWS_VERSION"])
-        cls.binaries = {os.path.basename(p): PeFile(p) for p in os.environ["LUMWICK_SHIPPED"].split(os.pathsep)}
+        cls.binaries = {
+            os.path.basename(p): PeFile(p)
+            for p in os.environ["LUMWICK_SHIPPED"].split(os.pathsep)
+        }
         cls.table = read_table()
 
     def test_imports_are_in_the_table_and_not_newer_than_the_oldest_windows(self):
         exported = set(self.binaries[OUR_DLL].exports())
         for name, pe in self.binaries.items():
             with self.subTest(name):
-                self.assertFalse(pe.has_delay_imports(), "%s: delay-loaded imports are not read" % name)
+                self.assertFalse(
+                    pe.has_delay_imports(), "%s: delay-loaded imports are not read" % name
+                )
                 failures = []
                 for dll, functions in pe.imports().items():
                     for function in functions:
                         if dll == OUR_DLL:
                             if function not in exported:
-                                failures.append("%s!%s: not exported by the built %s" % (dll, function, OUR_DLL))
+                                failures.append(
+                                    "%s!%s: not exported by the built %s"
+                                    % (dll, function, OUR_DLL)
+                                )
                             continue
                         first = self.table.get((name, dll, function))
                         if first is None:
-                            failures.append("%s!%s: not in %s" % (dll, function, os.path.basename(TABLE)))
+                            failures.append(
+                                "%s!%s: not in %s" % (dll, function, os.path.basename(TABLE))
+                            )
                         elif first > self.oldest:
-                            failures.append("%s!%s: needs Windows %d.%d, newer than %d.%d"
-                                            % ((dll, function) + first + self.oldest))
+                            failures.append(
+                                "%s!%s: needs Windows %d.%d, newer than %d.%d"
+                                % ((dll, function) + first + self.oldest)
+                            )
                 self.assertEqual([], failures, "%s (%s)" % (name, pe.machine))
 
     def test_headers_claim_the_oldest_windows(self):
         for name, pe in self.binaries.items():
             with self.subTest(name):
-                self.assertEqual(self.oldest, pe.subsystem_version, "%s: subsystem version" % name)
-                self.assertEqual(self.oldest, pe.os_version, "%s: operating system version" % name)
+                self.assertEqual(
+                    self.oldest, pe.subsystem_version, "%s: subsystem version" % name
+                )
+                self.assertEqual(
+                    self.oldest, pe.os_version, "%s: operating system version" % name
+                )
 
     def test_version_resource_names_the_file_and_the_project_version(self):
         """What Explorer shows in a file's Properties, so that a user can say which build
@@ -125,13 +145,33 @@ class ShippedBinariesTest(unittest.TestCase):
                 found = pe.version()
                 self.assertIsNotNone(found, "%s: no version resource" % name)
                 strings = found["strings"]
-                self.assertEqual({"file": numbers, "product": numbers,
-                                  "type": "DLL" if name.endswith(".dll") else "application"},
-                                 {key: found[key] for key in ("file", "product", "type")}, name)
-                self.assertEqual({"FileVersion": project, "ProductVersion": project, "ProductName": "Lumwick",
-                                  "OriginalFilename": name},
-                                 {key: strings.get(key) for key in ("FileVersion", "ProductVersion", "ProductName",
-                                                                    "OriginalFilename")}, name)
+                self.assertEqual(
+                    {
+                        "file": numbers,
+                        "product": numbers,
+                        "type": "DLL" if name.endswith(".dll") else "application",
+                    },
+                    {key: found[key] for key in ("file", "product", "type")},
+                    name,
+                )
+                self.assertEqual(
+                    {
+                        "FileVersion": project,
+                        "ProductVersion": project,
+                        "ProductName": "Lumwick",
+                        "OriginalFilename": name,
+                    },
+                    {
+                        key: strings.get(key)
+                        for key in (
+                            "FileVersion",
+                            "ProductVersion",
+                            "ProductName",
+                            "OriginalFilename",
+                        )
+                    },
+                    name,
+                )
                 self.assertTrue(strings.get("FileDescription"), "%s: a description" % name)
 
     def test_stripped_and_under_their_size_limits(self):
@@ -140,7 +180,9 @@ class ShippedBinariesTest(unittest.TestCase):
                 self.assertEqual(0, pe.symbol_count, "%s: symbols in the shipped file" % name)
                 size = len(pe.data)
                 limit = SIZE_LIMITS[(pe.machine, name)]
-                self.assertLessEqual(size, limit, "%s (%s) is %d bytes" % (name, pe.machine, size))
+                self.assertLessEqual(
+                    size, limit, "%s (%s) is %d bytes" % (name, pe.machine, size)
+                )
                 print("%s (%s): %d bytes, at most %d" % (name, pe.machine, size, limit))
 
     def test_table_is_no_older_than_the_mingw_headers(self):
@@ -156,8 +198,10 @@ class ShippedBinariesTest(unittest.TestCase):
             if function not in declared:
                 failures.append("%s %s: declared in no header" % (dll, function))
             elif declared[function] > first:
-                failures.append("%s %s: the table says %d.%d, the headers %d.%d"
-                                % ((dll, function) + first + declared[function]))
+                failures.append(
+                    "%s %s: the table says %d.%d, the headers %d.%d"
+                    % ((dll, function) + first + declared[function])
+                )
         self.assertEqual([], failures)
 
 

@@ -45,12 +45,18 @@ class FindCasesTest(unittest.TestCase):
 
     def test_names_every_method_and_marks_the_program_runs(self):
         found = self.find({"local": LOCAL, "wine": WINE})
-        self.assertEqual({"e2e.local.one": False, "e2e.local.two": False, "e2e.wine.three": True},
-                         {name: python_tests.uses_wine(test) for name, test in found.items()})
+        self.assertEqual(
+            {"e2e.local.one": False, "e2e.local.two": False, "e2e.wine.three": True},
+            {name: python_tests.uses_wine(test) for name, test in found.items()},
+        )
 
     def test_refuses_what_would_lose_a_case(self):
         for what, files, error in (
-            ("a file that does not load", {"local": LOCAL, "broken": "import no_such_module\n"}, ImportError),
+            (
+                "a file that does not load",
+                {"local": LOCAL, "broken": "import no_such_module\n"},
+                ImportError,
+            ),
             ("one name twice", {"local": LOCAL + LOCAL.replace("Pieces", "More")}, ValueError),
         ):
             with self.subTest(what), self.assertRaises(error):

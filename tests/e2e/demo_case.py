@@ -27,9 +27,14 @@ SHOTS = 5
 SHOT_INTERVAL = 0.5
 
 PROGRAM_LINES = (
-    "Game_Init: Manager.Init failed", "Game_Init: VS_Init() failed", "Game_Main: clear failed",
-    "Game_Main: VS_Main() failed", "Game_Main: present failed", "VS_Init: dev->CreateVS failed",
-    "VS_Main: dev->SetVSC failed", "VS_Main: setvs failed",
+    "Game_Init: Manager.Init failed",
+    "Game_Init: VS_Init() failed",
+    "Game_Main: clear failed",
+    "Game_Main: VS_Main() failed",
+    "Game_Main: present failed",
+    "VS_Init: dev->CreateVS failed",
+    "VS_Main: dev->SetVSC failed",
+    "VS_Main: setvs failed",
 )
 
 
@@ -39,7 +44,9 @@ def texel_probe(name, x, y):
     colour = texture.colour_at(x, y)
     for dx in range(-3, 4):
         for dy in range(-3, 4):
-            assert texture.colour_at(x + dx, y + dy) == colour, "probe %s is near an edge" % name
+            assert texture.colour_at(x + dx, y + dy) == colour, (
+                "probe %s is near an edge" % name
+            )
     return (name, (x + 0.5) / texture.SIZE, (y + 0.5) / texture.SIZE, colour)
 
 
@@ -72,11 +79,19 @@ class DemoCase(unittest.TestCase):
         self.work = os.environ["LUMWICK_E2E_DIR"]
         os.makedirs(self.work, exist_ok=True)
         self.prefix = WINE_PREFIX
-        self.case = self.id().rsplit(".", 1)[-1][len("test_"):]
+        self.case = self.id().rsplit(".", 1)[-1][len("test_") :]
 
     def demo(self, display, cwd=None, disabled_dlls=(), wine_debug="-all"):
         log = os.path.join(self.work, self.case + ".log")
-        return Demo(self.exe, self.prefix, display, cwd or os.path.dirname(self.exe), log, disabled_dlls, wine_debug)
+        return Demo(
+            self.exe,
+            self.prefix,
+            display,
+            cwd or os.path.dirname(self.exe),
+            log,
+            disabled_dlls,
+            wine_debug,
+        )
 
     def fresh_directory(self, texture=False):
         """An empty folder of the case's own to start the demo in, with a copy of the
@@ -95,7 +110,9 @@ class DemoCase(unittest.TestCase):
         deadline = time.monotonic() + START_TIMEOUT
         while not condition():
             if not demo.running():
-                self.fail("%s: the demo ended before %s; %s" % (self.case, what, self.describe(demo)))
+                self.fail(
+                    "%s: the demo ended before %s; %s" % (self.case, what, self.describe(demo))
+                )
             if time.monotonic() > deadline:
                 self.fail("%s: %s did not come within %d s" % (self.case, what, START_TIMEOUT))
             time.sleep(POLL)
@@ -103,11 +120,15 @@ class DemoCase(unittest.TestCase):
     def wait_for_first_frame(self, demo):
         """Seconds from the program's start until a frame shows, which the picture checks
         then judge."""
-        self.assertIsNotNone(demo.wait_for_window(START_TIMEOUT),
-                             "%s: no window titled \"Lumwick Prog\"; %s" % (self.case, self.describe(demo)))
+        self.assertIsNotNone(
+            demo.wait_for_window(START_TIMEOUT),
+            '%s: no window titled "Lumwick Prog"; %s' % (self.case, self.describe(demo)),
+        )
         if not demo.wait_for_first_frame(FIRST_FRAME_TIMEOUT):
-            self.fail("%s: no frame within %d s of the window; %s"
-                      % (self.case, FIRST_FRAME_TIMEOUT, self.describe(demo)))
+            self.fail(
+                "%s: no frame within %d s of the window; %s"
+                % (self.case, FIRST_FRAME_TIMEOUT, self.describe(demo))
+            )
         return demo.elapsed()
 
     def take_shots(self, display):
@@ -122,8 +143,12 @@ class DemoCase(unittest.TestCase):
         pressed = time.monotonic()
         demo.press("Escape")
         code = demo.wait_for_exit(EXIT_TIMEOUT)
-        self.assertEqual(0, code, "%s: exit code after Escape (None: still running after %d s); log %r"
-                         % (self.case, EXIT_TIMEOUT, demo.log_lines()))
+        self.assertEqual(
+            0,
+            code,
+            "%s: exit code after Escape (None: still running after %d s); log %r"
+            % (self.case, EXIT_TIMEOUT, demo.log_lines()),
+        )
         return time.monotonic() - pressed
 
     def check_shots(self, shots, textured):
@@ -145,26 +170,37 @@ class DemoCase(unittest.TestCase):
             if textured:
                 failures += picture.check_texture(shot, angle, self.case, label, TEXTURE_PROBES)
             else:
-                more, uniform = picture.check_uniform(shot, angle, self.case, label, TEXTURE_PROBES,
-                                                      TEXTURE_COLOURS)
+                more, uniform = picture.check_uniform(
+                    shot, angle, self.case, label, TEXTURE_PROBES, TEXTURE_COLOURS
+                )
                 failures += more
         for i in range(1, len(shots)):
             if picture.changed_pixels(shots[i - 1], shots[i]) < 10:
-                failures.append("%s: shots %d and %d, %.1f s apart, show the same picture"
-                                % (self.case, i - 1, i, SHOT_INTERVAL))
+                failures.append(
+                    "%s: shots %d and %d, %.1f s apart, show the same picture"
+                    % (self.case, i - 1, i, SHOT_INTERVAL)
+                )
         if not failures and facing_shots < 2:
-            failures.append("%s: the square faced the camera in %d of %d shots, the model says at least 2"
-                            % (self.case, facing_shots, len(shots)))
+            failures.append(
+                "%s: the square faced the camera in %d of %d shots, the model says at least 2"
+                % (self.case, facing_shots, len(shots))
+            )
         if failures:
             for i, shot in enumerate(shots):
-                screen.write_png(shot, os.path.join(self.work, "%s-shot%d.png" % (self.case, i)))
-            self.fail("\n".join(failures + ["screenshots: %s/%s-shot*.png" % (self.work, self.case)]))
+                screen.write_png(
+                    shot, os.path.join(self.work, "%s-shot%d.png" % (self.case, i))
+                )
+            self.fail(
+                "\n".join(failures + ["screenshots: %s/%s-shot*.png" % (self.work, self.case)])
+            )
         return uniform, max(lags)
 
     def run_picture_case(self, width, height, depth, cwd=None, textured=True):
         if textured:
-            self.assertTrue(os.path.isfile(os.path.join(os.path.dirname(self.exe), "texture.bmp")),
-                            "%s: the build puts texture.bmp beside the program" % self.case)
+            self.assertTrue(
+                os.path.isfile(os.path.join(os.path.dirname(self.exe), "texture.bmp")),
+                "%s: the build puts texture.bmp beside the program" % self.case,
+            )
         with Xvfb(width, height, depth) as x, self.demo(x.display, cwd) as demo:
             first_frame = self.wait_for_first_frame(demo)
             time.sleep(SETTLE)
@@ -172,7 +208,15 @@ class DemoCase(unittest.TestCase):
             exit_after = self.quit_with_escape(demo)
             lines = demo.log_lines()
         uniform, lag = self.check_shots(shots, textured)
-        print("%s: first frame %.2f s after start, frames up to %.0f ms old in the screenshots, "
-              "exit %.2f s after Escape%s" % (self.case, first_frame, lag * 1000, exit_after,
-                                              "" if uniform is None else ", square colour %s" % (uniform,)))
+        print(
+            "%s: first frame %.2f s after start, frames up to %.0f ms old in the screenshots, "
+            "exit %.2f s after Escape%s"
+            % (
+                self.case,
+                first_frame,
+                lag * 1000,
+                exit_after,
+                "" if uniform is None else ", square colour %s" % (uniform,),
+            )
+        )
         return lines

@@ -33,10 +33,25 @@ def bmp(width, height, bits, pixels, palette=b"", offset=None):
     or not the file agrees with them."""
     headers = 14 + 40 + len(palette)
     offset = headers if offset is None else offset
-    return (struct.pack("<2sIHHI", b"BM", headers + len(pixels), 0, 0, offset)
-            + struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(pixels), 2835, 2835,
-                          len(palette) // 4, 0)
-            + palette + pixels)
+    return (
+        struct.pack("<2sIHHI", b"BM", headers + len(pixels), 0, 0, offset)
+        + struct.pack(
+            "<IiiHHIIiiII",
+            40,
+            width,
+            height,
+            1,
+            bits,
+            0,
+            len(pixels),
+            2835,
+            2835,
+            len(palette) // 4,
+            0,
+        )
+        + palette
+        + pixels
+    )
 
 
 def write_file(path, data):
@@ -53,7 +68,7 @@ def huge_image(path):
 def height_int32_min(path):
     # A top-down height of -2^31, the one 32-bit value whose magnitude does not fit in 32
     # bits: negating it overflows into a negative or tiny height.
-    write_file(path, bmp(1, -2**31, 24, b"\0" * 4))
+    write_file(path, bmp(1, -(2**31), 24, b"\0" * 4))
 
 
 def pixel_offset_huge(path):
@@ -65,7 +80,9 @@ def pixel_offset_huge(path):
 def palette_index_beyond_palette(path):
     # One white palette entry and pixels of index 200 and 255 alone, in rows padded to 4
     # bytes: a lookup without a bound reads past the colour table.
-    write_file(path, bmp(2, 2, 8, bytes([200, 255, 0, 0, 255, 200, 0, 0]), palette=b"\xff\xff\xff\0"))
+    write_file(
+        path, bmp(2, 2, 8, bytes([200, 255, 0, 0, 255, 200, 0, 0]), palette=b"\xff\xff\xff\0")
+    )
 
 
 def larger_than_any_texture(path):
@@ -114,11 +131,16 @@ class HostileTextureTest(DemoCase):
         if reason is None:
             self.assertEqual([], lines, "%s: log lines" % self.case)
             return colour
-        self.assertEqual(1, len(lines), "%s: one engine line about the file expected, got %r"
-                         % (self.case, lines))
+        self.assertEqual(
+            1,
+            len(lines),
+            "%s: one engine line about the file expected, got %r" % (self.case, lines),
+        )
         self.assertNotIn(lines[0], PROGRAM_LINES, "%s: the line is the engine's" % self.case)
-        self.assertTrue(lines[0].startswith(LOG_PREFIX) and reason in lines[0],
-                        "%s: the line %r names the file and the reason %r" % (self.case, lines[0], reason))
+        self.assertTrue(
+            lines[0].startswith(LOG_PREFIX) and reason in lines[0],
+            "%s: the line %r names the file and the reason %r" % (self.case, lines[0], reason),
+        )
         print("%s: first frame %.2f s after start; %s" % (self.case, first_frame, lines[0]))
         return colour
 
@@ -126,15 +148,21 @@ class HostileTextureTest(DemoCase):
         self.run_with_texture(huge_image, "image is larger than the limit of 16777216 pixels")
 
     def test_height_int32_min(self):
-        self.run_with_texture(height_int32_min, "1 x 2147483648 image is larger than the side limit")
+        self.run_with_texture(
+            height_int32_min, "1 x 2147483648 image is larger than the side limit"
+        )
 
     def test_pixel_offset_huge(self):
-        self.run_with_texture(pixel_offset_huge, "pixel data offset 4294967280 is at or past the end")
+        self.run_with_texture(
+            pixel_offset_huge, "pixel data offset 4294967280 is at or past the end"
+        )
 
     def test_palette_index_beyond_palette(self):
         colour = self.run_with_texture(palette_index_beyond_palette, None)
-        self.assertTrue(picture.near(colour, (0, 0, 0), picture.TEXTURE_TOLERANCE),
-                        "%s: the square shows %s, not black" % (self.case, colour))
+        self.assertTrue(
+            picture.near(colour, (0, 0, 0), picture.TEXTURE_TOLERANCE),
+            "%s: the square shows %s, not black" % (self.case, colour),
+        )
 
     def test_larger_than_any_texture(self):
         self.run_with_texture(larger_than_any_texture, "larger than")
@@ -144,4 +172,3 @@ class HostileTextureTest(DemoCase):
 
     def test_directory(self):
         self.run_with_texture(directory, "cannot be")
-

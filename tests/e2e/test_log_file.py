@@ -30,9 +30,11 @@ class LogFileTest(DemoCase):
         named = HEADER.match(line)
         self.assertIsNotNone(named, "%s: %s: %r is no header line" % (self.case, what, line))
         moment = datetime.datetime.strptime(named.group(1), "%Y-%m-%d %H:%M:%S")
-        self.assertTrue(began.replace(microsecond=0) <= moment <= ended,
-                        "%s: %s: the header's time %s lies outside the run, %s to %s"
-                        % (self.case, what, moment, began, ended))
+        self.assertTrue(
+            began.replace(microsecond=0) <= moment <= ended,
+            "%s: %s: the header's time %s lies outside the run, %s to %s"
+            % (self.case, what, moment, began, ended),
+        )
 
     def test_failures_also_in_the_file(self):
         """Two runs that cannot have a device (d3d8.dll disabled): the file holds each
@@ -42,22 +44,40 @@ class LogFileTest(DemoCase):
         logged = []
         for run in range(2):
             began = datetime.datetime.now()
-            with Xvfb(800, 600, 16) as x, self.demo(x.display, cwd, disabled_dlls=("d3d8",)) as demo:
+            with Xvfb(800, 600, 16) as x, self.demo(
+                x.display, cwd, disabled_dlls=("d3d8",)
+            ) as demo:
                 code = demo.wait_for_exit(START_TIMEOUT)
                 lines = demo.log_lines()
             ended = datetime.datetime.now()
-            self.assertEqual(-3, code, "%s: run %d: exit code; log %r" % (self.case, run, lines))
-            self.assertEqual(2, len(lines), "%s: run %d: the engine's line and the program's" % (self.case, run))
+            self.assertEqual(
+                -3, code, "%s: run %d: exit code; log %r" % (self.case, run, lines)
+            )
+            self.assertEqual(
+                2,
+                len(lines),
+                "%s: run %d: the engine's line and the program's" % (self.case, run),
+            )
             logged.append((began, ended, lines))
         text = self.read_log_file(cwd)
-        self.assertEqual(text.count("\n"), text.count("\r\n"), "%s: %s has Windows line ends" % (self.case, LOG_FILE))
+        self.assertEqual(
+            text.count("\n"),
+            text.count("\r\n"),
+            "%s: %s has Windows line ends" % (self.case, LOG_FILE),
+        )
         written = text.split("\r\n")
-        self.assertEqual("", written.pop(), "%s: %s ends with a line end" % (self.case, LOG_FILE))
-        self.assertEqual(6, len(written), "%s: two runs of a header and two lines: %r" % (self.case, written))
+        self.assertEqual(
+            "", written.pop(), "%s: %s ends with a line end" % (self.case, LOG_FILE)
+        )
+        self.assertEqual(
+            6, len(written), "%s: two runs of a header and two lines: %r" % (self.case, written)
+        )
         for run, (began, ended, lines) in enumerate(logged):
-            part = written[3 * run:3 * run + 3]
+            part = written[3 * run : 3 * run + 3]
             self.check_header(part[0], began, ended, "run %d" % run)
-            self.assertEqual(lines, part[1:], "%s: run %d's lines in %s" % (self.case, run, LOG_FILE))
+            self.assertEqual(
+                lines, part[1:], "%s: run %d's lines in %s" % (self.case, run, LOG_FILE)
+            )
 
     def test_quiet_run_writes_no_file(self):
         cwd = self.fresh_directory(texture=True)
@@ -66,7 +86,11 @@ class LogFileTest(DemoCase):
             self.quit_with_escape(demo)
             lines = demo.log_lines()
         self.assertEqual([], lines, "%s: log lines" % self.case)
-        self.assertEqual(["texture.bmp"], sorted(os.listdir(cwd)), "%s: what the run left in its folder" % self.case)
+        self.assertEqual(
+            ["texture.bmp"],
+            sorted(os.listdir(cwd)),
+            "%s: what the run left in its folder" % self.case,
+        )
 
     def test_texture_missing_in_the_folder_started_in(self):
         """Started from a folder without texture.bmp, as `cd C:\\ && lumwick\\lumwick.exe`
@@ -88,12 +112,19 @@ class LogFileTest(DemoCase):
         lines = self.run_picture_case(800, 600, 16, cwd=cwd, textured=False)
         ended = datetime.datetime.now()
         tried = windows_path(os.path.join(cwd, "texture.bmp"))
-        expected = 'qD3DTextureManager::LoadFromFile: "texture.bmp": cannot be opened as %s' % tried
+        expected = (
+            'qD3DTextureManager::LoadFromFile: "texture.bmp": cannot be opened as %s' % tried
+        )
         self.assertEqual([expected], lines, "%s: the engine's one line" % self.case)
         self.assertNotIn(lines[0], PROGRAM_LINES)
         written = self.read_log_file(cwd).split("\r\n")
-        self.assertEqual(3, len(written), "%s: a header and the line: %r" % (self.case, written))
+        self.assertEqual(
+            3, len(written), "%s: a header and the line: %r" % (self.case, written)
+        )
         self.check_header(written[0], began, ended, LOG_FILE)
         self.assertEqual([expected, ""], written[1:], "%s: %s" % (self.case, LOG_FILE))
-        self.assertEqual(sorted(shipped), sorted(os.listdir(program_folder)),
-                         "%s: what the run left beside the program" % self.case)
+        self.assertEqual(
+            sorted(shipped),
+            sorted(os.listdir(program_folder)),
+            "%s: what the run left beside the program" % self.case,
+        )

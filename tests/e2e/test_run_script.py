@@ -35,8 +35,13 @@ class RunScript(User):
     def __init__(self, arch, display, env):
         self.display = display
         self.env = env
-        self.process = subprocess.Popen(["bash", RUN_SH, arch], env=env, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(
+            ["bash", RUN_SH, arch],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT,
+        )
         self.output = []
         self.reader = threading.Thread(target=self._read)
         self.reader.start()
@@ -60,14 +65,17 @@ class RunScript(User):
         return b"".join(self.output).decode(errors="replace").splitlines()
 
     def holders_of_output(self):
-        """"pid name" of every other process that holds the output's pipe open."""
+        """ "pid name" of every other process that holds the output's pipe open."""
         pipe = "pipe:[%d]" % os.fstat(self.process.stdout.fileno()).st_ino
         holders = []
         for entry in os.listdir("/proc"):
             if not entry.isdigit() or int(entry) == os.getpid():
                 continue
             try:
-                if any(os.readlink("/proc/%s/fd/%s" % (entry, fd)) == pipe for fd in os.listdir("/proc/%s/fd" % entry)):
+                if any(
+                    os.readlink("/proc/%s/fd/%s" % (entry, fd)) == pipe
+                    for fd in os.listdir("/proc/%s/fd" % entry)
+                ):
                     with open("/proc/%s/comm" % entry) as comm:
                         holders.append("%s %s" % (entry, comm.read().strip()))
             except OSError:
@@ -90,10 +98,13 @@ class RunScriptTest(DemoCase):
         """x64 or x86: the build tree that run.sh builds and runs, which must be the one of
         the program under test."""
         tree = os.path.basename(os.path.dirname(os.path.dirname(self.exe)))
-        arch = tree[len("windows-"):]
+        arch = tree[len("windows-") :]
         ran = os.path.join(wine.REPO, "build", tree, "bin", "lumwick.exe")
-        self.assertTrue(tree.startswith("windows-") and os.path.samefile(ran, self.exe),
-                        "%s: run.sh runs build/windows-ARCH/bin/lumwick.exe, not %s" % (self.case, self.exe))
+        self.assertTrue(
+            tree.startswith("windows-") and os.path.samefile(ran, self.exe),
+            "%s: run.sh runs build/windows-ARCH/bin/lumwick.exe, not %s"
+            % (self.case, self.exe),
+        )
         return arch
 
     def cmake_that_does_nothing(self):
@@ -109,21 +120,42 @@ class RunScriptTest(DemoCase):
         arch = self.architecture()
         path = self.cmake_that_does_nothing() + os.pathsep + os.environ["PATH"]
         with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm:
-            script = RunScript(arch, x.display, dict(os.environ, DISPLAY=x.display, WINEPREFIX=self.prefix, PATH=path))
+            script = RunScript(
+                arch,
+                x.display,
+                dict(os.environ, DISPLAY=x.display, WINEPREFIX=self.prefix, PATH=path),
+            )
             try:
                 window = script.wait_for_window(START_TIMEOUT)
-                self.assertIsNotNone(window, "%s: no window; %s" % (self.case, self.describe(script)))
-                self.assertTrue(script.wait_for_first_frame(FIRST_FRAME_TIMEOUT),
-                                "%s: no frame; %s" % (self.case, self.describe(script)))
-                self.wait_until(script, lambda: wm.active_window() == window, "the focus on the demo")
+                self.assertIsNotNone(
+                    window, "%s: no window; %s" % (self.case, self.describe(script))
+                )
+                self.assertTrue(
+                    script.wait_for_first_frame(FIRST_FRAME_TIMEOUT),
+                    "%s: no frame; %s" % (self.case, self.describe(script)),
+                )
+                self.wait_until(
+                    script, lambda: wm.active_window() == window, "the focus on the demo"
+                )
                 script.press("alt+F4")
                 status = script.wait_for_exit(END_TIMEOUT)
                 holders = script.holders_of_output()
             finally:
                 script.stop()
         lines = script.log_lines()
-        self.assertIsNotNone(status, "%s: run.sh still running after Alt+F4; output %r" % (self.case, lines))
-        self.assertEqual([], holders, "%s: processes that hold run.sh's output open after it ended" % self.case)
-        self.assertEqual(["exit code: %d" % SC_CLOSE, "  " + ending.meaning(SC_CLOSE)], lines[-2:],
-                         "%s: run.sh's last lines; output %r" % (self.case, lines))
-        self.assertEqual(0, status, "%s: run.sh's exit status, for a close by the window manager" % self.case)
+        self.assertIsNotNone(
+            status, "%s: run.sh still running after Alt+F4; output %r" % (self.case, lines)
+        )
+        self.assertEqual(
+            [],
+            holders,
+            "%s: processes that hold run.sh's output open after it ended" % self.case,
+        )
+        self.assertEqual(
+            ["exit code: %d" % SC_CLOSE, "  " + ending.meaning(SC_CLOSE)],
+            lines[-2:],
+            "%s: run.sh's last lines; output %r" % (self.case, lines),
+        )
+        self.assertEqual(
+            0, status, "%s: run.sh's exit status, for a close by the window manager" % self.case
+        )

@@ -24,18 +24,39 @@ BURST = 30
 class ShutdownTest(DemoCase):
     def check_one_clean_shutdown(self, demo, code, what):
         lines = demo.log_lines()
-        self.assertEqual(0, code, "%s: exit code after %s (None: still running); log %r" % (self.case, what, lines))
+        self.assertEqual(
+            0,
+            code,
+            "%s: exit code after %s (None: still running); log %r" % (self.case, what, lines),
+        )
         self.assertEqual([], lines, "%s: log lines" % self.case)
         trace = Trace(demo.log_path)
-        self.assertEqual([], trace.still_referenced(),
-                         "%s: Direct3D objects still referenced at the end (trace in %s)" % (self.case, demo.log_path))
-        calls = {method: trace.calls("d3d8_device_" + method) for method in ("CreateVertexShader", "DeleteVertexShader")}
-        self.assertEqual({"CreateVertexShader": 1, "DeleteVertexShader": 1}, calls,
-                         "%s: the shader is created by VS_Init and deleted by VS_Shutdown, once each" % self.case)
-        released = {kind: trace.released_to_zero(kind) for kind in ("d3d8", "d3d8_device", "d3d8_texture")}
-        self.assertEqual({"d3d8": 1, "d3d8_device": 1, "d3d8_texture": 1}, released,
-                         "%s: the Direct3D object, the device and the texture each lose their last "
-                         "reference once" % self.case)
+        self.assertEqual(
+            [],
+            trace.still_referenced(),
+            "%s: Direct3D objects still referenced at the end (trace in %s)"
+            % (self.case, demo.log_path),
+        )
+        calls = {
+            method: trace.calls("d3d8_device_" + method)
+            for method in ("CreateVertexShader", "DeleteVertexShader")
+        }
+        self.assertEqual(
+            {"CreateVertexShader": 1, "DeleteVertexShader": 1},
+            calls,
+            "%s: the shader is created by VS_Init and deleted by VS_Shutdown, once each"
+            % self.case,
+        )
+        released = {
+            kind: trace.released_to_zero(kind)
+            for kind in ("d3d8", "d3d8_device", "d3d8_texture")
+        }
+        self.assertEqual(
+            {"d3d8": 1, "d3d8_device": 1, "d3d8_texture": 1},
+            released,
+            "%s: the Direct3D object, the device and the texture each lose their last "
+            "reference once" % self.case,
+        )
         return trace.calls("d3d8_device_Present")
 
     def test_escape_burst(self):
@@ -62,8 +83,10 @@ class ShutdownTest(DemoCase):
                 if shown and taskkill[0] == 0:
                     asked = demo.elapsed()
             code = demo.wait_for_exit(EXIT_TIMEOUT)
-        self.assertIsNotNone(asked, "%s: taskkill found no window to close (last it said %r); exit code %s"
-                             % (self.case, taskkill, code))
+        self.assertIsNotNone(
+            asked,
+            "%s: taskkill found no window to close (last it said %r); exit code %s"
+            % (self.case, taskkill, code),
+        )
         frames = self.check_one_clean_shutdown(demo, code, "taskkill")
         print("%s: closed %.2f s after start, after %d frames" % (self.case, asked, frames))
-

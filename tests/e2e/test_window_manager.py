@@ -45,8 +45,13 @@ SC_CLOSE = 0xF060
 def other_window(display):
     """Another program's window, which the window manager gives the focus: xev's, which
     takes every key and ends on none (xlogo would end on Escape, and give the focus back)."""
-    return subprocess.Popen(["xev"], env=dict(os.environ, DISPLAY=display), stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.Popen(
+        ["xev"],
+        env=dict(os.environ, DISPLAY=display),
+        stdin=subprocess.DEVNULL,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
 
 
 def trace_still(demo):
@@ -60,15 +65,22 @@ def trace_still(demo):
 class WindowManagerTest(DemoCase):
     def test_inactive_draws_nothing_and_ends_on_the_lost_device_when_back(self):
         cwd = self.fresh_directory(texture=True)
-        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, \
-                self.demo(x.display, cwd, wine_debug=TRACE) as demo:
+        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, self.demo(
+            x.display, cwd, wine_debug=TRACE
+        ) as demo:
             window = demo.wait_for_window(START_TIMEOUT)
             self.wait_for_first_frame(demo)
             self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
             other = other_window(x.display)
             try:
-                self.wait_until(demo, lambda: wm.active_window() not in ("", window), "the focus on another window")
-                self.wait_until(demo, lambda: wm.iconic(window), "the demo's window iconified by Wine")
+                self.wait_until(
+                    demo,
+                    lambda: wm.active_window() not in ("", window),
+                    "the focus on another window",
+                )
+                self.wait_until(
+                    demo, lambda: wm.iconic(window), "the demo's window iconified by Wine"
+                )
                 # The iconifying is part of Wine's handling of the deactivation, before the
                 # demo's own: whatever it presented before is in the log by now.
                 inactive_from = os.path.getsize(demo.log_path)
@@ -84,24 +96,47 @@ class WindowManagerTest(DemoCase):
         inactive = Trace(demo.log_path, inactive_from, inactive_to).calls("d3d8_device_Present")
         back = Trace(demo.log_path, inactive_to).calls("d3d8_device_Present")
         self.assertGreater(before, 0, "%s: frames presented while active" % self.case)
-        self.assertEqual(0, inactive, "%s: frames presented in %.1f s while inactive (trace in %s)"
-                         % (self.case, INACTIVE, demo.log_path))
-        self.assertEqual(0, code, "%s: exit code once back (None: still running); log %r" % (self.case, lines))
-        self.assertEqual(1, back, "%s: Present calls once back: the one that finds the device lost" % self.case)
+        self.assertEqual(
+            0,
+            inactive,
+            "%s: frames presented in %.1f s while inactive (trace in %s)"
+            % (self.case, INACTIVE, demo.log_path),
+        )
+        self.assertEqual(
+            0,
+            code,
+            "%s: exit code once back (None: still running); log %r" % (self.case, lines),
+        )
+        self.assertEqual(
+            1,
+            back,
+            "%s: Present calls once back: the one that finds the device lost" % self.case,
+        )
         self.assertEqual([DEVICE_LOST_LINE], lines, "%s: log lines" % self.case)
         with open(os.path.join(cwd, "quarn.log"), "rb") as f:
             written = f.read().decode("utf-8", errors="replace").split("\r\n")
-        self.assertEqual([DEVICE_LOST_LINE, ""], written[1:], "%s: quarn.log after its header" % self.case)
-        print("%s: %d frames presented while active, none in %.1f s inactive" % (self.case, before, INACTIVE))
+        self.assertEqual(
+            [DEVICE_LOST_LINE, ""], written[1:], "%s: quarn.log after its header" % self.case
+        )
+        print(
+            "%s: %d frames presented while active, none in %.1f s inactive"
+            % (self.case, before, INACTIVE)
+        )
 
     def test_fallback_stays_in_front_frozen_while_inactive_and_turns_again_when_back(self):
-        with Xvfb(1024, 768, 24) as x, Openbox(x.display) as wm, self.demo(x.display, wine_debug=TRACE) as demo:
+        with Xvfb(1024, 768, 24) as x, Openbox(x.display) as wm, self.demo(
+            x.display, wine_debug=TRACE
+        ) as demo:
             window = demo.wait_for_window(START_TIMEOUT)
             self.wait_for_first_frame(demo)
             self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
             other = other_window(x.display)
             try:
-                self.wait_until(demo, lambda: wm.active_window() not in ("", window), "the focus on another window")
+                self.wait_until(
+                    demo,
+                    lambda: wm.active_window() not in ("", window),
+                    "the focus on another window",
+                )
                 # WM_ACTIVATEAPP reaches the demo after the focus has moved, and frames may
                 # come until then: inactive from when the trace stops growing.
                 self.wait_until(demo, lambda: trace_still(demo), "the trace to stop growing")
@@ -114,7 +149,9 @@ class WindowManagerTest(DemoCase):
                 iconic = wm.iconic(window)
                 running_while_inactive = demo.running()
                 wm.activate(window)
-                self.wait_until(demo, lambda: wm.active_window() == window, "the focus back on the demo")
+                self.wait_until(
+                    demo, lambda: wm.active_window() == window, "the focus back on the demo"
+                )
                 time.sleep(SETTLE)
                 back = self.take_shots(x.display)
                 back_to = os.path.getsize(demo.log_path)
@@ -127,23 +164,41 @@ class WindowManagerTest(DemoCase):
         inactive = Trace(demo.log_path, inactive_from, inactive_to).calls("d3d8_device_Present")
         presented_back = Trace(demo.log_path, inactive_to, back_to).calls("d3d8_device_Present")
         self.assertFalse(iconic, "%s: the fallback's window is not iconified" % self.case)
-        self.assertEqual([], picture.check_border(last, self.case),
-                         "%s: the demo's frame still covers the screen while inactive" % self.case)
-        self.assertEqual(0, picture.changed_pixels(first, last),
-                         "%s: the frame stays as it was for %.1f s inactive" % (self.case, INACTIVE))
-        self.assertEqual(0, inactive, "%s: frames presented while inactive (trace in %s)" % (self.case, demo.log_path))
-        self.assertTrue(running_while_inactive, "%s: Escape while another window has the focus ends nothing"
-                        % self.case)
-        self.assertTrue(still_running, "%s: the demo runs on once back; log %r" % (self.case, lines))
+        self.assertEqual(
+            [],
+            picture.check_border(last, self.case),
+            "%s: the demo's frame still covers the screen while inactive" % self.case,
+        )
+        self.assertEqual(
+            0,
+            picture.changed_pixels(first, last),
+            "%s: the frame stays as it was for %.1f s inactive" % (self.case, INACTIVE),
+        )
+        self.assertEqual(
+            0,
+            inactive,
+            "%s: frames presented while inactive (trace in %s)" % (self.case, demo.log_path),
+        )
+        self.assertTrue(
+            running_while_inactive,
+            "%s: Escape while another window has the focus ends nothing" % self.case,
+        )
+        self.assertTrue(
+            still_running, "%s: the demo runs on once back; log %r" % (self.case, lines)
+        )
         self.assertGreater(presented_back, 0, "%s: frames presented once back" % self.case)
         self.check_shots(back, textured=True)
         self.assertEqual([], lines, "%s: log lines" % self.case)
-        print("%s: none of the frames presented in %.1f s inactive, %d once back"
-              % (self.case, INACTIVE, presented_back))
+        print(
+            "%s: none of the frames presented in %.1f s inactive, %d once back"
+            % (self.case, INACTIVE, presented_back)
+        )
 
     def test_close_by_the_window_manager(self):
         cwd = self.fresh_directory(texture=True)
-        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, self.demo(x.display, cwd) as demo:
+        with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm, self.demo(
+            x.display, cwd
+        ) as demo:
             window = demo.wait_for_window(START_TIMEOUT)
             self.wait_for_first_frame(demo)
             self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
@@ -151,6 +206,12 @@ class WindowManagerTest(DemoCase):
             code = demo.wait_for_exit(BACK_TIMEOUT)
             lines = demo.log_lines()
         self.assertIsNotNone(code, "%s: still running after Alt+F4" % self.case)
-        self.assertEqual(SC_CLOSE, code, "%s: exit code after the window manager's close; log %r" % (self.case, lines))
+        self.assertEqual(
+            SC_CLOSE,
+            code,
+            "%s: exit code after the window manager's close; log %r" % (self.case, lines),
+        )
         self.assertEqual([], lines, "%s: log lines" % self.case)
-        self.assertEqual(["texture.bmp"], sorted(os.listdir(cwd)), "%s: no quarn.log" % self.case)
+        self.assertEqual(
+            ["texture.bmp"], sorted(os.listdir(cwd)), "%s: no quarn.log" % self.case
+        )

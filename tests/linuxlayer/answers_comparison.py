@@ -48,7 +48,9 @@ class Allowance:
             raise ValueError("%s: no %s" % (origin, ", ".join(missing)))
         unknown = set(self.variants) - set(variants)
         if unknown:
-            raise ValueError("%s: no %s %s" % (origin, variant_field.rstrip("s"), ", ".join(sorted(unknown))))
+            raise ValueError(
+                "%s: no %s %s" % (origin, variant_field.rstrip("s"), ", ".join(sorted(unknown)))
+            )
 
 
 def read_blocks(path, names):
@@ -83,24 +85,34 @@ def read_allowances(path, variant_field, variants, reasons=REASONS):
     blocks of the answers it covers, up to the next reason. Each reason stands once, starts
     with one of `reasons` and covers at least one answer."""
     allowances, group, seen = [], None, {}
-    for start, fields in read_blocks(path, ("key", variant_field, "runtime", "model", "reason")):
+    for start, fields in read_blocks(
+        path, ("key", variant_field, "runtime", "model", "reason")
+    ):
         origin = "%s:%d" % (path, start)
         if "reason" not in fields:
             if group is None:
                 raise ValueError("%s: an answer before any reason" % origin)
-            allowances.append(Allowance(origin, fields, variant_field, variants, group["reason"]))
+            allowances.append(
+                Allowance(origin, fields, variant_field, variants, group["reason"])
+            )
             group["answers"] += 1
             continue
         if len(fields) > 1:
-            raise ValueError("%s: a reason stands in a block of its own, before its answers" % origin)
+            raise ValueError(
+                "%s: a reason stands in a block of its own, before its answers" % origin
+            )
         if group is not None and group["answers"] == 0:
             raise ValueError("%s: the reason covers no answer" % group["origin"])
         reason = fields["reason"]
         if not reason.startswith(reasons):
-            raise ValueError("%s: the reason must start with %s: %r"
-                             % (origin, " or ".join('"%s"' % r for r in reasons), reason))
+            raise ValueError(
+                "%s: the reason must start with %s: %r"
+                % (origin, " or ".join('"%s"' % r for r in reasons), reason)
+            )
         if reason in seen:
-            raise ValueError("%s: the reason of %s again: list its answers there" % (origin, seen[reason]))
+            raise ValueError(
+                "%s: the reason of %s again: list its answers there" % (origin, seen[reason])
+            )
         seen[reason] = origin
         group = {"origin": origin, "reason": reason, "answers": 0}
     if group is not None and group["answers"] == 0:
@@ -111,7 +123,11 @@ def read_allowances(path, variant_field, variants, reasons=REASONS):
 def differences(expected, actual):
     """(key, expected answer or None, actual answer or None) for every key whose answers
     differ, in the order of the expected lines, then the keys only the actual has."""
-    found = [(key, answer, actual.get(key)) for key, answer in expected.items() if actual.get(key) != answer]
+    found = [
+        (key, answer, actual.get(key))
+        for key, answer in expected.items()
+        if actual.get(key) != answer
+    ]
     found += [(key, None, answer) for key, answer in actual.items() if key not in expected]
     return found
 
@@ -121,7 +137,10 @@ def describe(key, first, second, names=("Wine", "model")):
     width = max(len(name) for name in names) + 1
     lines = [key]
     for name, answer in zip(names, (first, second)):
-        lines.append("    %-*s %s" % (width, name + ":", "(no such answer)" if answer is None else answer))
+        lines.append(
+            "    %-*s %s"
+            % (width, name + ":", "(no such answer)" if answer is None else answer)
+        )
     return "\n".join(lines)
 
 
@@ -131,16 +150,26 @@ def compare_model(recorded, model, variant, allowances):
     mine = [a for a in allowances if variant in a.variants]
     used, failures = set(), []
     for key, runtime, answer in differences(recorded, model):
-        allowance = next((a for a in mine if a.key == key and a.runtime == runtime and a.model == answer), None)
+        allowance = next(
+            (a for a in mine if a.key == key and a.runtime == runtime and a.model == answer),
+            None,
+        )
         if allowance is None:
             failures.append(describe(key, runtime, answer))
         else:
             used.add(id(allowance))
     for allowance in mine:
         if id(allowance) not in used:
-            failures.append("%s: the allowed difference of %r is no longer there on %s (Wine %r, model %r)"
-                            % (allowance.origin, allowance.key, variant, recorded.get(allowance.key),
-                               model.get(allowance.key)))
+            failures.append(
+                "%s: the allowed difference of %r is no longer there on %s (Wine %r, model %r)"
+                % (
+                    allowance.origin,
+                    allowance.key,
+                    variant,
+                    recorded.get(allowance.key),
+                    model.get(allowance.key),
+                )
+            )
     return failures
 
 
@@ -155,14 +184,19 @@ def run_model(probe, args=()):
     """The answers of the host's probe over the model: PROBE ANSWERS_FILE ARGS..."""
     with tempfile.TemporaryDirectory() as scratch:
         path = os.path.join(scratch, "answers.txt")
-        result = subprocess.run([probe, path, *args], capture_output=True, text=True, timeout=60)
+        result = subprocess.run(
+            [probe, path, *args], capture_output=True, text=True, timeout=60
+        )
         if result.returncode != 0:
-            raise RuntimeError("the probe failed with %d: %s" % (result.returncode, result.stderr))
+            raise RuntimeError(
+                "the probe failed with %d: %s" % (result.returncode, result.stderr)
+            )
         with open(path, encoding="utf-8") as f:
             return parse(f.read(), probe)
 
 
 # The contracts' three modes, each answering with the exit code.
+
 
 def check_model(recorded_path, model, variant, allowances):
     """The model's answers against the recorded ones, as the list allows."""
@@ -177,8 +211,13 @@ def check_runtime(recorded_path, live_text, origin, variant):
     recorded = read_answers(recorded_path)
     live = parse(live_text, origin)
     print("%d answers of Wine compared with those recorded on %s" % (len(recorded), variant))
-    failures = [describe(key, old, new, ("recorded", "Wine now")) for key, old, new in differences(recorded, live)]
-    return report(failures, "from the recorded answers (a change of Wine? see contract.py record)")
+    failures = [
+        describe(key, old, new, ("recorded", "Wine now"))
+        for key, old, new in differences(recorded, live)
+    ]
+    return report(
+        failures, "from the recorded answers (a change of Wine? see contract.py record)"
+    )
 
 
 def record(variants, run, x64, x86, path_of):
@@ -188,8 +227,10 @@ def record(variants, run, x64, x86, path_of):
     for variant in variants:
         text = run(x64, variant)
         other = parse(run(x86, variant), x86)
-        failures += ["%s on %s" % (describe(key, first, second, ("x64", "x86")), variant)
-                     for key, first, second in differences(parse(text, x64), other)]
+        failures += [
+            "%s on %s" % (describe(key, first, second, ("x64", "x86")), variant)
+            for key, first, second in differences(parse(text, x64), other)
+        ]
         with open(path_of(variant), "w", encoding="utf-8") as f:
             f.write(text)
         print("recorded %s" % path_of(variant))

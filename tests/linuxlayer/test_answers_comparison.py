@@ -30,20 +30,31 @@ class AllowedDifferences(unittest.TestCase):
 
     def test_each_answer_takes_the_reason_of_its_group(self):
         allowances = self.read(blocks(REASON, CAPS, CHECK, SDK))
-        self.assertEqual([(a.key, a.variants, a.reason) for a in allowances],
-                         [("caps: REF", ["small", "large"], "machine: no reference device"),
-                          ("check: REF", ["small", "large"], "machine: no reference device"),
-                          ("create: 219", ["small"], "documented: one SDK version")])
+        self.assertEqual(
+            [(a.key, a.variants, a.reason) for a in allowances],
+            [
+                ("caps: REF", ["small", "large"], "machine: no reference device"),
+                ("check: REF", ["small", "large"], "machine: no reference device"),
+                ("create: 219", ["small"], "documented: one SDK version"),
+            ],
+        )
 
     def test_a_list_out_of_shape_is_refused_at_its_line(self):
         for text, error in [
-                (blocks("reason: no reference device\n", CAPS), ":1: the reason must start with"),
-                (blocks(CAPS, REASON, CHECK), ":1: an answer before any reason"),
-                (blocks(REASON, CAPS, "reason: documented: another\n"), ":7: the reason covers no answer"),
-                (blocks(REASON, "reason: documented: another\n", CAPS), ":1: the reason covers no answer"),
-                (blocks(REASON, CAPS, REASON, CHECK), ":7: the reason of .*:1 again"),
-                (REASON + CAPS, ":1: a reason stands in a block of its own"),
-                (blocks(REASON, CAPS.replace("runtime: D3D_OK\n", "")), ":3: no runtime")]:
+            (blocks("reason: no reference device\n", CAPS), ":1: the reason must start with"),
+            (blocks(CAPS, REASON, CHECK), ":1: an answer before any reason"),
+            (
+                blocks(REASON, CAPS, "reason: documented: another\n"),
+                ":7: the reason covers no answer",
+            ),
+            (
+                blocks(REASON, "reason: documented: another\n", CAPS),
+                ":1: the reason covers no answer",
+            ),
+            (blocks(REASON, CAPS, REASON, CHECK), ":7: the reason of .*:1 again"),
+            (REASON + CAPS, ":1: a reason stands in a block of its own"),
+            (blocks(REASON, CAPS.replace("runtime: D3D_OK\n", "")), ":3: no runtime"),
+        ]:
             with self.subTest(text=text), self.assertRaisesRegex(ValueError, error):
                 self.read(text)
 
@@ -52,11 +63,15 @@ class AllowedDifferences(unittest.TestCase):
         recorded = {"caps: REF": "D3D_OK", "caps: HAL": "D3D_OK"}
         allowed = {"caps: REF": "NOTAVAILABLE", "caps: HAL": "D3D_OK"}
         self.assertEqual(compare_model(recorded, allowed, "small", allowances), [])
-        unlisted = compare_model(recorded, dict(allowed, **{"caps: HAL": "NOTAVAILABLE"}), "small", allowances)
+        unlisted = compare_model(
+            recorded, dict(allowed, **{"caps: HAL": "NOTAVAILABLE"}), "small", allowances
+        )
         self.assertEqual([failure.splitlines()[0] for failure in unlisted], ["caps: HAL"])
         stale = compare_model(recorded, recorded, "small", allowances)
         self.assertEqual(len(stale), 1)
-        self.assertIn("the allowed difference of 'caps: REF' is no longer there on small", stale[0])
+        self.assertIn(
+            "the allowed difference of 'caps: REF' is no longer there on small", stale[0]
+        )
 
 
 if __name__ == "__main__":

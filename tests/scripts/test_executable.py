@@ -21,11 +21,18 @@ class ExecutableTest(unittest.TestCase):
             with open(document) as f:
                 named.update(SCRIPT.findall(f.read()))
         self.assertIn("scripts/test.sh", named)
-        index = subprocess.run(["git", "-C", REPO, "ls-files", "-s", "--", *sorted(named)], capture_output=True,
-                               text=True, check=True).stdout
+        index = subprocess.run(
+            ["git", "-C", REPO, "ls-files", "-s", "--", *sorted(named)],
+            capture_output=True,
+            text=True,
+            check=True,
+        ).stdout
         modes = {line.split("\t")[1]: line.split()[0] for line in index.splitlines()}
-        self.assertEqual({name: "100755" for name in named}, {name: modes.get(name) for name in named},
-                         "git's modes of the scripts the documents name (git update-index --chmod=+x)")
+        self.assertEqual(
+            {name: "100755" for name in named},
+            {name: modes.get(name) for name in named},
+            "git's modes of the scripts the documents name (git update-index --chmod=+x)",
+        )
 
 
 if __name__ == "__main__":

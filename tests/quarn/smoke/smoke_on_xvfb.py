@@ -25,17 +25,18 @@ PREFIX = "quarn_smoke: "
 
 def run_smoke(exe, geometry):
     """quarn_smoke.exe's exit code and the lines it wrote about itself."""
-    code, text = wine.run_on_virtual_screen(exe, ["texture.bmp"], screen_size(geometry), os.path.dirname(exe),
-                                            RUN_TIMEOUT)
+    code, text = wine.run_on_virtual_screen(
+        exe, ["texture.bmp"], screen_size(geometry), os.path.dirname(exe), RUN_TIMEOUT
+    )
     lines = [line.rstrip("\r") for line in text.split("\n") if line.startswith(PREFIX)]
-    return code, [line[len(PREFIX):] for line in lines], text
+    return code, [line[len(PREFIX) :] for line in lines], text
 
 
 def main():
     exe, geometry, expected_device = sys.argv[1:4]
     code, lines, output = run_smoke(os.path.abspath(exe), geometry)
     print("\n".join(lines))
-    devices = [line[len("device: "):] for line in lines if line.startswith("device: ")]
+    devices = [line[len("device: ") :] for line in lines if line.startswith("device: ")]
     failures = []
     if code != 0:
         failures.append("exit code %d" % code)
@@ -46,7 +47,9 @@ def main():
     if "frames presented, device released, pDev cleared" not in lines:
         failures.append("the device was not taken down")
     if failures:
-        print("%s on %s: %s\n%s" % (os.path.basename(exe), geometry, "; ".join(failures), output))
+        print(
+            "%s on %s: %s\n%s" % (os.path.basename(exe), geometry, "; ".join(failures), output)
+        )
         return 1
     return 0
 

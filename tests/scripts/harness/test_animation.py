@@ -31,7 +31,9 @@ def chunks(png):
     while at < len(png):
         (length,) = struct.unpack(">I", png[at : at + 4])
         body = png[at + 4 : at + 8 + length]
-        assert zlib.crc32(body) == struct.unpack(">I", png[at + 8 + length : at + 12 + length])[0]
+        assert (
+            zlib.crc32(body) == struct.unpack(">I", png[at + 8 + length : at + 12 + length])[0]
+        )
         found.append((body[:4], body[4:]))
         at += 12 + length
     return found
@@ -56,7 +58,9 @@ def play(png):
 
     for kind, payload in found:
         if kind == b"fcTL":
-            number, w, h, x, y, delay, den, dispose, blend = struct.unpack(">IIIIIHHBB", payload)
+            number, w, h, x, y, delay, den, dispose, blend = struct.unpack(
+                ">IIIIIHHBB", payload
+            )
             assert (number, den, dispose, blend) == (sequence, 1000, 0, 0)
             box, sequence = (x, y, w, h), sequence + 1
         elif kind == b"IDAT":
@@ -71,7 +75,12 @@ def play(png):
 class AnimationTest(unittest.TestCase):
     def test_frames_play_back_as_given(self):
         spots = [(2, 1, RED), (4, 2, WHITE)]
-        pictures = [Picture(6, 4), Picture(6, 4, spots), Picture(6, 4, spots), Picture(6, 4, [(5, 3, RED)])]
+        pictures = [
+            Picture(6, 4),
+            Picture(6, 4, spots),
+            Picture(6, 4, spots),
+            Picture(6, 4, [(5, 3, RED)]),
+        ]
         found, shown = play(animation.apng_bytes(pictures, [100, 80, 120, 90]))
         kinds = [kind for kind, _ in found]
         self.assertEqual([b"IHDR", b"acTL", b"fcTL", b"IDAT"], kinds[:4])
@@ -81,10 +90,16 @@ class AnimationTest(unittest.TestCase):
         self.assertEqual([100, 80, 120, 90], [delay for _, delay, _ in shown])
         # The first frame is whole; then the box around the change, one unchanged pixel,
         # and the box around both the removed spots and the new one.
-        self.assertEqual([(0, 0, 6, 4), (2, 1, 3, 2), (0, 0, 1, 1), (2, 1, 4, 3)], [box for _, _, box in shown])
+        self.assertEqual(
+            [(0, 0, 6, 4), (2, 1, 3, 2), (0, 0, 1, 1), (2, 1, 4, 3)],
+            [box for _, _, box in shown],
+        )
 
     def test_refuses_pictures_that_do_not_fit(self):
-        for what, pictures, delays in (("no pictures", [], []), ("a delay missing", [Picture(2, 2)], []),
-                                       ("two sizes", [Picture(2, 2), Picture(3, 2)], [10, 10])):
+        for what, pictures, delays in (
+            ("no pictures", [], []),
+            ("a delay missing", [Picture(2, 2)], []),
+            ("two sizes", [Picture(2, 2), Picture(3, 2)], [10, 10]),
+        ):
             with self.subTest(what), self.assertRaises(ValueError):
                 animation.apng_bytes(pictures, delays)

@@ -17,7 +17,11 @@ class EndingTest(unittest.TestCase):
             (-1, "window class could not be registered", 1),
             (-2, "window could not be created", 1),
             (-3, "device or the scene could not be set up", 1),
-            (-1073741515, "0xC0000135 STATUS_DLL_NOT_FOUND: a DLL that the program needs was not found", 1),
+            (
+                -1073741515,
+                "0xC0000135 STATUS_DLL_NOT_FOUND: a DLL that the program needs was not found",
+                1,
+            ),
             (-1073741819, "0xC0000005 STATUS_ACCESS_VIOLATION: the program crashed", 1),
             (-1073741512, "0xC0000138 an NTSTATUS error", 1),
             (96, "not an exit code the demo gives", 1),
@@ -36,7 +40,10 @@ class EndingTest(unittest.TestCase):
         printed = io.StringIO()
         with contextlib.redirect_stdout(printed):
             ending.report(["Game_Init: Manager.Init failed"], -3, "/games/lumwick/quarn.log")
-        self.assertEqual(["log: Game_Init: Manager.Init failed", "exit code: -3"], printed.getvalue().splitlines()[:2])
+        self.assertEqual(
+            ["log: Game_Init: Manager.Init failed", "exit code: -3"],
+            printed.getvalue().splitlines()[:2],
+        )
         self.assertIn("/games/lumwick/quarn.log", printed.getvalue().splitlines()[-1])
 
 

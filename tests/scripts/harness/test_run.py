@@ -58,15 +58,33 @@ class StandInScreen:
 class RunToolTest(unittest.TestCase):
     def test_a_demo_that_never_ended_fails_the_run(self):
         for what, window, ends_on_escape, status, said in (
-            ("no window, still running", None, False, 1, "showed no window within 60 s, and was ended"),
-            ("Escape ignored", "0x400001", False, 1, "the demo still ran after Escape, and was ended"),
+            (
+                "no window, still running",
+                None,
+                False,
+                1,
+                "showed no window within 60 s, and was ended",
+            ),
+            (
+                "Escape ignored",
+                "0x400001",
+                False,
+                1,
+                "the demo still ran after Escape, and was ended",
+            ),
             ("ended by Escape", "0x400001", True, 0, "an ordinary ending"),
         ):
-            demo = type("Demo", (StandInDemo,), dict(window=window, ends_on_escape=ends_on_escape))
+            demo = type(
+                "Demo", (StandInDemo,), dict(window=window, ends_on_escape=ends_on_escape)
+            )
             printed = io.StringIO()
-            with self.subTest(what), tempfile.TemporaryDirectory() as folder, mock.patch.multiple(
+            with self.subTest(
+                what
+            ), tempfile.TemporaryDirectory() as folder, mock.patch.multiple(
                 run, Demo=demo, Xvfb=StandInScreen, READABLE_SIDE=1.0
-            ), mock.patch.object(run.screen, "capture"), mock.patch.object(
+            ), mock.patch.object(
+                run.screen, "capture"
+            ), mock.patch.object(
                 run.screen, "write_png"
             ), contextlib.redirect_stdout(
                 printed
@@ -76,7 +94,9 @@ class RunToolTest(unittest.TestCase):
                 returned = run.main("run", [exe, folder, png, "--seconds", "0"])
                 self.assertEqual(status, returned, printed.getvalue())
                 self.assertIn(said, printed.getvalue())
-                self.assertIn("exit code: %s" % ("0" if status == 0 else "none"), printed.getvalue())
+                self.assertIn(
+                    "exit code: %s" % ("0" if status == 0 else "none"), printed.getvalue()
+                )
 
 
 if __name__ == "__main__":

@@ -10,15 +10,46 @@ import zlib
 from harness import screen
 
 
-def xwd(width, height, bits, masks, pixels, byte_order=screen.LSB_FIRST, bytes_per_line=None, ncolors=0):
+def xwd(
+    width,
+    height,
+    bits,
+    masks,
+    pixels,
+    byte_order=screen.LSB_FIRST,
+    bytes_per_line=None,
+    ncolors=0,
+):
     """An XWD dump of rows of raw pixel values, as xwd writes one."""
     step = bits // 8
     bytes_per_line = bytes_per_line or width * step
     name = b"root\0"
     header_size = screen.XWD_HEADER_FIELDS * 4 + len(name)
-    fields = [header_size, screen.XWD_VERSION, screen.ZPIXMAP, 24 if bits == 32 else bits, width, height, 0,
-              byte_order, 32, byte_order, 32, bits, bytes_per_line, screen.TRUE_COLOR, *masks, 8, 0, ncolors,
-              width, height, 0, 0, 0]
+    fields = [
+        header_size,
+        screen.XWD_VERSION,
+        screen.ZPIXMAP,
+        24 if bits == 32 else bits,
+        width,
+        height,
+        0,
+        byte_order,
+        32,
+        byte_order,
+        32,
+        bits,
+        bytes_per_line,
+        screen.TRUE_COLOR,
+        *masks,
+        8,
+        0,
+        ncolors,
+        width,
+        height,
+        0,
+        0,
+        0,
+    ]
     endian = "little" if byte_order == screen.LSB_FIRST else "big"
     data = struct.pack(">25I", *fields) + name + bytes(ncolors * screen.XWD_COLOR_SIZE)
     for row in pixels:
@@ -33,22 +64,42 @@ class ScreenFormatTest(unittest.TestCase):
 
     def test_decodes_each_layout(self):
         cases = (
-            ("16-bit 565, lines padded to 4 bytes", dict(bits=16, masks=self.RGB565, bytes_per_line=8),
-             [[0x0006, 0xF800, 0x07E0], [0x001F, 0xFFFF, 0x0000]],
-             [[(0, 0, 49), (255, 0, 0), (0, 255, 0)], [(0, 0, 255), (255, 255, 255), (0, 0, 0)]]),
-            ("32-bit, least significant byte first", dict(bits=32, masks=self.RGB888),
-             [[0x000032, 0xF07800]], [[(0, 0, 50), (240, 120, 0)]]),
-            ("32-bit, most significant byte first", dict(bits=32, masks=self.RGB888, byte_order=1),
-             [[0x000032, 0xF07800]], [[(0, 0, 50), (240, 120, 0)]]),
-            ("32-bit after a colour table", dict(bits=32, masks=self.RGB888, ncolors=3),
-             [[0x008CA0]], [[(0, 140, 160)]]),
+            (
+                "16-bit 565, lines padded to 4 bytes",
+                dict(bits=16, masks=self.RGB565, bytes_per_line=8),
+                [[0x0006, 0xF800, 0x07E0], [0x001F, 0xFFFF, 0x0000]],
+                [
+                    [(0, 0, 49), (255, 0, 0), (0, 255, 0)],
+                    [(0, 0, 255), (255, 255, 255), (0, 0, 0)],
+                ],
+            ),
+            (
+                "32-bit, least significant byte first",
+                dict(bits=32, masks=self.RGB888),
+                [[0x000032, 0xF07800]],
+                [[(0, 0, 50), (240, 120, 0)]],
+            ),
+            (
+                "32-bit, most significant byte first",
+                dict(bits=32, masks=self.RGB888, byte_order=1),
+                [[0x000032, 0xF07800]],
+                [[(0, 0, 50), (240, 120, 0)]],
+            ),
+            (
+                "32-bit after a colour table",
+                dict(bits=32, masks=self.RGB888, ncolors=3),
+                [[0x008CA0]],
+                [[(0, 140, 160)]],
+            ),
         )
         for name, layout, raw, expected in cases:
             with self.subTest(name):
                 image = screen.Image(xwd(len(raw[0]), len(raw), pixels=raw, **layout))
                 self.assertEqual((len(raw[0]), len(raw)), (image.width, image.height))
                 self.assertEqual(expected, [image.row(y) for y in range(image.height)])
-                self.assertEqual(expected[-1][-1], image.pixel(image.width - 1, image.height - 1))
+                self.assertEqual(
+                    expected[-1][-1], image.pixel(image.width - 1, image.height - 1)
+                )
 
     def test_narrow_channels_scale_to_the_nearest_8_bit_value(self):
         # Every value of a 5-6-5 screen's channels: red counts up, green up at twice the
@@ -87,5 +138,7 @@ class ScreenFormatTest(unittest.TestCase):
         (idat_length,) = struct.unpack(">I", png[idat_at - 4 : idat_at])
         chunk = png[idat_at : idat_at + 4 + idat_length]
         self.assertEqual(bytes([0, 0, 0, 50, 240, 120, 0]), zlib.decompress(chunk[4:]))
-        self.assertEqual(zlib.crc32(chunk), struct.unpack(">I", png[idat_at + 4 + idat_length :][:4])[0])
+        self.assertEqual(
+            zlib.crc32(chunk), struct.unpack(">I", png[idat_at + 4 + idat_length :][:4])[0]
+        )
         self.assertTrue(png.endswith(b"IEND\xaeB`\x82"))

@@ -16,11 +16,24 @@ class CommandLineTest(unittest.TestCase):
             program = os.path.join(folder, "prog.exe")
             spaced = os.path.join(folder, "a b", "prog.exe")
             for what, exe, args, expected in (
-                ("plain parts as Wine passes them", program, ["texture.bmp", "C:\\x.txt"],
-                 "%s texture.bmp C:\\x.txt" % wine.windows_path(program)),
-                ("blanks and cmd's operators", program, ["a b", "x&y", "<in>", ""],
-                 '%s "a b" "x&y" "<in>" ""' % wine.windows_path(program)),
-                ("a program in a folder with a blank", spaced, [], '"%s"' % wine.windows_path(spaced)),
+                (
+                    "plain parts as Wine passes them",
+                    program,
+                    ["texture.bmp", "C:\\x.txt"],
+                    "%s texture.bmp C:\\x.txt" % wine.windows_path(program),
+                ),
+                (
+                    "blanks and cmd's operators",
+                    program,
+                    ["a b", "x&y", "<in>", ""],
+                    '%s "a b" "x&y" "<in>" ""' % wine.windows_path(program),
+                ),
+                (
+                    "a program in a folder with a blank",
+                    spaced,
+                    [],
+                    '"%s"' % wine.windows_path(spaced),
+                ),
             ):
                 with self.subTest(what):
                     self.assertEqual(expected, wine.command_line(exe, args))
@@ -42,6 +55,9 @@ class ExitCodeTest(unittest.TestCase):
             with tempfile.TemporaryDirectory() as folder:
                 for code in (0, 4, -3, 256, 61536):
                     with self.subTest(code):
-                        self.assertEqual((code, ""), wine.run(cmd, ["/c", "exit", str(code)], folder, env, 60))
+                        self.assertEqual(
+                            (code, ""),
+                            wine.run(cmd, ["/c", "exit", str(code)], folder, env, 60),
+                        )
         finally:
             wine.wait_for_wine_server(env)

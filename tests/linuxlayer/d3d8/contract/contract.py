@@ -27,8 +27,16 @@ from harness import wine  # noqa: E402
 from harness.xvfb import screen_size  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))  # tests/linuxlayer, for the comparison
-from answers_comparison import check_model, check_runtime, read_allowances, record, run_model  # noqa: E402
+sys.path.insert(
+    0, os.path.dirname(os.path.dirname(HERE))
+)  # tests/linuxlayer, for the comparison
+from answers_comparison import (
+    check_model,
+    check_runtime,
+    read_allowances,
+    record,
+    run_model,
+)  # noqa: E402
 
 SCREENS = ("800x600x16", "1024x768x24")
 ALLOWED = os.path.join(HERE, "allowed_differences.txt")
@@ -44,11 +52,20 @@ def run_wine(exe, screen):
     with tempfile.TemporaryDirectory() as scratch:
         # Without its debugger, which would wait for someone to attach, a probe that crashes
         # Wine ends at once.
-        code, printed = wine.run_on_virtual_screen(os.path.abspath(exe), ["answers.txt"], screen_size(screen),
-                                                   scratch, RUN_TIMEOUT, disabled_dlls=("winedbg.exe",))
+        code, printed = wine.run_on_virtual_screen(
+            os.path.abspath(exe),
+            ["answers.txt"],
+            screen_size(screen),
+            scratch,
+            RUN_TIMEOUT,
+            disabled_dlls=("winedbg.exe",),
+        )
         path = os.path.join(scratch, "answers.txt")
         if code != 0 or not os.path.exists(path):
-            raise RuntimeError("%s under Wine on %s failed with %d:\n%s" % (os.path.basename(exe), screen, code, printed))
+            raise RuntimeError(
+                "%s under Wine on %s failed with %d:\n%s"
+                % (os.path.basename(exe), screen, code, printed)
+            )
         with open(path, encoding="utf-8") as f:
             return f.read()
 
@@ -56,9 +73,13 @@ def run_wine(exe, screen):
 def main(args):
     if len(args) == 3 and args[0] == "model" and args[2] in SCREENS:
         allowances = read_allowances(ALLOWED, "screens", SCREENS)
-        return check_model(answers_path(args[2]), run_model(args[1], ["wine-" + args[2]]), args[2], allowances)
+        return check_model(
+            answers_path(args[2]), run_model(args[1], ["wine-" + args[2]]), args[2], allowances
+        )
     if len(args) == 3 and args[0] == "wine" and args[2] in SCREENS:
-        return check_runtime(answers_path(args[2]), run_wine(args[1], args[2]), args[1], args[2])
+        return check_runtime(
+            answers_path(args[2]), run_wine(args[1], args[2]), args[1], args[2]
+        )
     if len(args) == 3 and args[0] == "record":
         return record(SCREENS, run_wine, args[1], args[2], answers_path)
     print(__doc__, file=sys.stderr)

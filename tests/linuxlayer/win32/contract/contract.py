@@ -28,9 +28,17 @@ from harness.window_manager import Openbox  # noqa: E402
 from harness.xvfb import Xvfb  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))  # tests/linuxlayer, for the comparison
-from answers_comparison import (REASONS, check_model, check_runtime, read_allowances,  # noqa: E402
-                                record, run_model)
+sys.path.insert(
+    0, os.path.dirname(os.path.dirname(HERE))
+)  # tests/linuxlayer, for the comparison
+from answers_comparison import (
+    REASONS,
+    check_model,
+    check_runtime,
+    read_allowances,  # noqa: E402
+    record,
+    run_model,
+)
 
 DESKTOPS = ("bare", "openbox")
 SCREEN = (800, 600, 16)
@@ -56,14 +64,19 @@ def run_wine(exe, desktop):
         try:
             # Without its debugger, which would wait for someone to attach, a probe that
             # crashes Wine ends at once.
-            code, printed = wine.run(os.path.abspath(exe), ["answers.txt"], scratch, env, RUN_TIMEOUT)
+            code, printed = wine.run(
+                os.path.abspath(exe), ["answers.txt"], scratch, env, RUN_TIMEOUT
+            )
         finally:
             wine.wait_for_wine_server(env)
             if window_manager is not None:
                 window_manager.stop()
         path = os.path.join(scratch, "answers.txt")
         if code != 0 or not os.path.exists(path):
-            raise RuntimeError("%s under Wine on %s failed with %d:\n%s" % (os.path.basename(exe), desktop, code, printed))
+            raise RuntimeError(
+                "%s under Wine on %s failed with %d:\n%s"
+                % (os.path.basename(exe), desktop, code, printed)
+            )
         with open(path, encoding="utf-8") as f:
             return f.read()
 
@@ -73,7 +86,9 @@ def main(args):
         allowances = read_allowances(ALLOWED, "desktops", DESKTOPS, WIN32_REASONS)
         return check_model(answers_path(args[2]), run_model(args[1]), args[2], allowances)
     if len(args) == 3 and args[0] == "wine" and args[2] in DESKTOPS:
-        return check_runtime(answers_path(args[2]), run_wine(args[1], args[2]), args[1], args[2])
+        return check_runtime(
+            answers_path(args[2]), run_wine(args[1], args[2]), args[1], args[2]
+        )
     if len(args) == 3 and args[0] == "record":
         return record(DESKTOPS, run_wine, args[1], args[2], answers_path)
     print(__doc__, file=sys.stderr)
