@@ -13,6 +13,8 @@ function(lumwick_add_contract_tests name probe)
       set_tests_properties(${name}.wine_${variant} PROPERTIES
         ENVIRONMENT ${LUMWICK_HARNESS_ENVIRONMENT}
         RESOURCE_GROUPS wine_prefix:1
+        # The longest runs under Wine: started first, they end with the rest.
+        COST 100
         TIMEOUT ${LUMWICK_WINE_TEST_TIMEOUT})
     else()
       add_test(NAME ${name}.model_${variant}
