@@ -27,16 +27,15 @@ from harness import wine  # noqa: E402
 from harness.xvfb import screen_size  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(
-    0, os.path.dirname(os.path.dirname(HERE))
-)  # tests/linuxlayer, for the comparison
-from answers_comparison import (
+# tests/linuxlayer, for the comparison that both contracts share
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
+from answers_comparison import (  # noqa: E402
     check_model,
     check_runtime,
     read_allowances,
     record,
     run_model,
-)  # noqa: E402
+)
 
 SCREENS = ("800x600x16", "1024x768x24")
 ALLOWED = os.path.join(HERE, "allowed_differences.txt")

@@ -13,8 +13,9 @@ allowed_differences.txt allows it, as in the Direct3D 8 contract (the comparison
 tests/linuxlayer/answers_comparison.py); Wine's own answers must match the recorded ones
 exactly. "record" runs the x64 and the x86 probe on both desktops, checks that the two
 agree, and writes the x64 answers to answers/: review the change with git diff before
-committing it. The Wine runs use the build tree's one Wine prefix and the harness
-(scripts/harness, on the PYTHONPATH that CTest and scripts/record-answers.sh give).
+committing it. The Wine runs use the build tree's Wine prefix (or the copy of it that
+CTest gives the test) and the harness (scripts/harness, on the PYTHONPATH that CTest and
+scripts/record-answers.sh give).
 """
 
 import os
@@ -28,14 +29,13 @@ from harness.window_manager import Openbox  # noqa: E402
 from harness.xvfb import Xvfb  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(
-    0, os.path.dirname(os.path.dirname(HERE))
-)  # tests/linuxlayer, for the comparison
-from answers_comparison import (
+# tests/linuxlayer, for the comparison that both contracts share
+sys.path.insert(0, os.path.dirname(os.path.dirname(HERE)))
+from answers_comparison import (  # noqa: E402
     REASONS,
     check_model,
     check_runtime,
-    read_allowances,  # noqa: E402
+    read_allowances,
     record,
     run_model,
 )
