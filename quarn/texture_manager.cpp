@@ -49,19 +49,15 @@ namespace {
 constexpr size_t MaxFileBytes = size_t{quarn::MaxImagePixels} * 4 + (size_t{1} << 20);
 
 // The path that Windows makes of the name, against the current directory: where a file
-// that cannot be opened was looked for. The name itself if it has none.
+// that cannot be opened was looked for. The name itself if it has none, as when the full
+// path would reach MAX_PATH characters, which the ANSI call refuses.
 std::string FullPathName(const char* fileName) {
-    std::string path(MAX_PATH, '\0');
-    DWORD length = GetFullPathNameA(fileName, MAX_PATH, path.data(), nullptr);
-    if (length >= MAX_PATH) { // the size it needs, for a longer path
-        path.resize(length);
-        length = GetFullPathNameA(fileName, length, path.data(), nullptr);
-    }
-    if (length == 0 || length >= path.size()) {
+    char path[MAX_PATH];
+    const DWORD length = GetFullPathNameA(fileName, MAX_PATH, path, nullptr);
+    if (length == 0 || length >= MAX_PATH) {
         return fileName;
     }
-    path.resize(length);
-    return path;
+    return std::string(path, length);
 }
 
 // Why a file did not become a texture: the reason for the log line and, when a device call

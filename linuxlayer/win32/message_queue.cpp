@@ -1,6 +1,7 @@
-// The Linux layer's message queue: the thread's posted messages and its WM_QUIT, the
-// messages sent from other threads, which PeekMessageA delivers before it looks at the
-// queue, and the dispatch of a retrieved message to its window's procedure.
+// The Linux layer's message queue: the thread's posted messages, its WM_QUIT and its
+// input, in the order PeekMessageA takes them, the messages sent from other threads, which
+// it delivers before it looks at the queue, and the dispatch of a retrieved message to its
+// window's procedure.
 #include "linuxlayer/win32/message_queue.h"
 
 #include "linuxlayer/control/clock_control.h"
@@ -18,6 +19,7 @@ namespace layer {
 namespace {
 
 constexpr DWORD ErrorInvalidWindowHandle = 1400;
+constexpr DWORD ErrorRangeToZero = 0xFFFFFFFF;
 
 struct Delivery {
     HWND addressee;
@@ -27,6 +29,7 @@ struct Delivery {
 struct Model {
     std::map<HWND, WNDPROC> procedures; // of the live windows
     std::deque<MSG> posted;
+    std::deque<MSG> input;         // the keyboard's, after the posted messages and WM_QUIT
     std::deque<Delivery> incoming; // sent from outside, waiting for the next PeekMessageA
     bool quitPending = false;
     int quitCode = 0;
@@ -60,10 +63,30 @@ BOOL Retrieved(LPMSG lpMsg, const MSG& msg, const std::string& call) {
     return TRUE;
 }
 
+// The first message of the queue that passes the filter, handed out and, for PM_REMOVE,
+// removed.
+bool RetrieveFrom(std::deque<MSG>& queue, LPMSG lpMsg, HWND hWnd, UINT first, UINT last,
+                  UINT remove, const std::string& call) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (PassesFilter(*it, hWnd, first, last)) {
+            const MSG msg = *it;
+            if (remove & PM_REMOVE) {
+                queue.erase(it);
+            }
+            return Retrieved(lpMsg, msg, call);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     M().posted.push_back({hWnd, message, wParam, lParam, ClockReading(), {0, 0}});
+}
+
+void PostInput(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    M().input.push_back({hWnd, message, wParam, lParam, ClockReading(), {0, 0}});
 }
 
 std::string Arguments(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -82,6 +105,7 @@ void WindowMade(HWND hWnd, WNDPROC procedure) {
 void WindowGone(HWND hWnd) {
     M().procedures.erase(hWnd);
     std::erase_if(M().posted, [hWnd](const MSG& msg) { return msg.hwnd == hWnd; });
+    std::erase_if(M().input, [hWnd](const MSG& msg) { return msg.hwnd == hWnd; });
 }
 
 bool IsWindowOfThread(HWND hWnd) {
@@ -111,7 +135,9 @@ void SendFromOtherThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 std::vector<MSG> QueuedMessages() {
-    return {M().posted.begin(), M().posted.end()};
+    std::vector<MSG> queued(M().posted.begin(), M().posted.end());
+    queued.insert(queued.end(), M().input.begin(), M().input.end());
+    return queued;
 }
 
 bool QuitPending(int* exitCode) {
@@ -137,12 +163,18 @@ std::string MessageName(UINT message) {
         return "WM_NCDESTROY";
     case WM_KEYDOWN:
         return "WM_KEYDOWN";
+    case WM_KEYUP:
+        return "WM_KEYUP";
     case WM_CHAR:
         return "WM_CHAR";
     case WM_SYSKEYDOWN:
         return "WM_SYSKEYDOWN";
+    case WM_SYSKEYUP:
+        return "WM_SYSKEYUP";
     case WM_SYSCHAR:
         return "WM_SYSCHAR";
+    case WM_CONTEXTMENU:
+        return "WM_CONTEXTMENU";
     case WM_SYSCOMMAND:
         return "WM_SYSCOMMAND";
     case WM_MOUSEMOVE:
@@ -179,6 +211,15 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         ReportModelError("PeekMessageA with PM_NOYIELD, PM_QS_* or the thread-only filter, "
                          "which is not modelled");
     }
+    // A range from a message to 0 finds nothing, and Wine leaves 0xFFFFFFFF as the last
+    // error.
+    if (wMsgFilterMin > wMsgFilterMax && wMsgFilterMax == 0) {
+        SetLastError(ErrorRangeToZero);
+        if (Recording()) {
+            Log(call + " -> 0");
+        }
+        return FALSE;
+    }
     // A filter on a window that is gone finds nothing.
     if (hWnd != nullptr && !IsWindowOfThread(hWnd)) {
         SetLastError(ErrorInvalidWindowHandle);
@@ -187,14 +228,8 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
         }
         return FALSE;
     }
-    for (auto it = M().posted.begin(); it != M().posted.end(); ++it) {
-        if (PassesFilter(*it, hWnd, wMsgFilterMin, wMsgFilterMax)) {
-            const MSG msg = *it;
-            if (wRemoveMsg & PM_REMOVE) {
-                M().posted.erase(it);
-            }
-            return Retrieved(lpMsg, msg, call);
-        }
+    if (RetrieveFrom(M().posted, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg, call)) {
+        return TRUE;
     }
     // WM_QUIT comes once no posted message passes the filter, whatever the filter: Wine's
     // queue hands it to a call filtered on a window or on a range without WM_QUIT too.
@@ -206,35 +241,21 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
                           0,       ClockReading(), {0, 0}};
         return Retrieved(lpMsg, quit, call);
     }
+    // The input last: a key's character, posted when its key-down is translated, comes
+    // before the key-up that was waiting already.
+    if (RetrieveFrom(M().input, lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, wRemoveMsg, call)) {
+        // As Wine's queue: the Menu key's release, taken out, asks for the window's context
+        // menu, at no point of the screen.
+        if ((wRemoveMsg & PM_REMOVE) && lpMsg->message == WM_KEYUP &&
+            lpMsg->wParam == VK_APPS) {
+            Post(lpMsg->hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(lpMsg->hwnd), -1);
+        }
+        return TRUE;
+    }
     if (Recording()) {
         Log(call + " -> 0");
     }
     return FALSE;
-}
-
-BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
-    Log("TranslateMessage" +
-        Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
-    if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) {
-        return FALSE;
-    }
-    // The key's character, posted behind whatever is queued already: with no Shift or
-    // Caps Lock down, a letter's small letter, Escape's 0x1B, none for F4. The other keys'
-    // characters depend on the keyboard layout, which is not modelled.
-    const WPARAM key = lpMsg->wParam;
-    WPARAM character = 0;
-    if (key >= 'A' && key <= 'Z') {
-        character = key - 'A' + 'a';
-    } else if (key == VK_ESCAPE) {
-        character = VK_ESCAPE;
-    } else if (key != VK_F4) {
-        ReportModelError("TranslateMessage of the key " + Hex(key) + ", which is not modelled");
-    }
-    if (character != 0) {
-        Post(lpMsg->hwnd, lpMsg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character,
-             lpMsg->lParam);
-    }
-    return TRUE;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg) {

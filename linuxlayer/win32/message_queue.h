@@ -10,6 +10,8 @@
 namespace layer {
 
 void Post(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A message of the keyboard's, which PeekMessageA takes after the posted ones and WM_QUIT.
+void PostInput(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // What another thread sends to the window, done in the next PeekMessageA if the window
 // still lives then.
 void DeliverFromOtherThread(HWND addressee, std::function<void()> delivery);

@@ -24,6 +24,8 @@ Model& M() {
     return *model;
 }
 
+constexpr DWORD ErrorFilenameExcedRange = 206;
+
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
 }
@@ -119,7 +121,9 @@ std::string FullPathName(const std::string& name, const std::string& currentDire
     for (const std::string& p : parts) {
         full += "\\" + p;
     }
-    if (parts.empty() || endsInSeparator) {
+    // A drive's root ends in its separator; a share's only when the name did.
+    const bool share = anchored.root.size() > 2;
+    if ((parts.empty() && !share) || endsInSeparator) {
         full += "\\";
     }
     return full;
@@ -163,6 +167,12 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
     std::string full;
     if (lpFileName != nullptr && *lpFileName != '\0') {
         full = FullPathName(lpFileName, M().settings.currentDirectory);
+    }
+    // The ANSI call takes full paths shorter than MAX_PATH only, as the documentation
+    // says and Wine does, whatever the buffer.
+    if (full.size() >= MAX_PATH) {
+        SetLastError(ErrorFilenameExcedRange);
+    } else if (!full.empty()) {
         result = Answer(full, nBufferLength, lpBuffer);
         if (result < nBufferLength && lpFilePart != nullptr) {
             const size_t name = full.rfind('\\') + 1;

@@ -56,6 +56,11 @@ void ForgetWindowArea(HWND hWnd) {
     WindowAreas().erase(hWnd);
 }
 
+bool IsMinimisedWindow(HWND hWnd) {
+    const auto area = WindowAreas().find(hWnd);
+    return area != WindowAreas().end() && area->second.minimised;
+}
+
 bool ClientAreaOf(HWND hWnd, LONG& width, LONG& height) {
     const RECT* area = AreaOf(hWnd);
     if (area == nullptr) {

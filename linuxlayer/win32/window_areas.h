@@ -15,6 +15,7 @@ void SetWindowArea(HWND hWnd, LONG x, LONG y, LONG width, LONG height);
 void MinimiseWindowArea(HWND hWnd);
 // The window is destroyed, and its area with it.
 void ForgetWindowArea(HWND hWnd);
+bool IsMinimisedWindow(HWND hWnd);
 // The client area of a live window, as GetClientRect gives it but without a trace line.
 bool ClientAreaOf(HWND hWnd, LONG& width, LONG& height);
 

@@ -6,6 +6,7 @@
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/control/windows_control.h"
 #include "linuxlayer/win32/application_activation.h"
+#include "linuxlayer/win32/keyboard.h"
 #include "linuxlayer/win32/message_queue.h"
 #include "linuxlayer/win32/window_areas.h"
 
@@ -37,6 +38,10 @@ struct Model {
     // The window the system reaches the thread through when its activation changes: the
     // visible window made last, or the one the focus came back to.
     HWND activeWindow = nullptr;
+    // The default procedure's system keys, which the process keeps as Wine's user32 does:
+    // Alt went down with nothing since, or F10 did; either's release opens the system menu.
+    bool altPressedAlone = false;
+    bool f10Pressed = false;
 };
 
 // Never destroyed: nothing at exit may find it gone.
@@ -142,15 +147,50 @@ void DestroyWindow(Window& window) {
     WindowGone(hWnd);
 }
 
-// DefWindowProcA's system keys: Alt+F4 asks the window to close, as the system menu's
-// Close does. Alt+Escape and F4 without Alt do nothing; the keys that open the system menu
-// (Alt, F10, Alt+Space) are not modelled.
-void DefaultSystemKey(HWND hWnd, WPARAM virtualKey, LPARAM lParam) {
-    if (virtualKey == VK_F4 && (lParam & AltDown) != 0) {
-        Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-    } else if (virtualKey != VK_F4 && virtualKey != VK_ESCAPE) {
+constexpr WPARAM ShiftKey = 0x10;
+
+// DefWindowProcA's system keys, as Wine's: Alt+F4 asks the window to close, as the system
+// menu's Close does; Alt or F10 pressed alone open the system menu at their release
+// (DefaultKeyUp). Shift+F10 and Shift+Escape, which open the context and the system menu,
+// are not modelled.
+void DefaultSystemKeyDown(HWND hWnd, WPARAM virtualKey, LPARAM lParam) {
+    if ((lParam & AltDown) != 0) {
+        // Alt held down until it repeats opens nothing.
+        M().altPressedAlone = virtualKey == VK_MENU && !M().altPressedAlone;
+        M().f10Pressed = false;
+        if (virtualKey == VK_F4) {
+            Post(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+    } else if ((virtualKey == VK_F10 || virtualKey == VK_ESCAPE) && KeyIsDown(ShiftKey)) {
         ReportModelError("DefWindowProcA of WM_SYSKEYDOWN " + Hex(virtualKey) +
-                         ", a system key that is not modelled");
+                         " with Shift down, which is not modelled");
+    } else if (virtualKey == VK_F10) {
+        M().f10Pressed = true;
+    }
+}
+
+void DefaultKeyUp(HWND hWnd, WPARAM virtualKey) {
+    const bool opensMenu = (virtualKey == VK_MENU && M().altPressedAlone) ||
+                           (virtualKey == VK_F10 && M().f10Pressed);
+    M().altPressedAlone = false;
+    M().f10Pressed = false;
+    if (opensMenu) {
+        SendNow(hWnd, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+}
+
+// Alt with a key that has a character opens the system menu at that character, but Alt+Tab
+// and Alt+Escape, which belong to the system's task switching.
+void DefaultSystemCharacter(HWND hWnd, WPARAM character, LPARAM lParam) {
+    M().altPressedAlone = false;
+    if (character == '\r' && IsMinimisedWindow(hWnd)) {
+        ReportModelError("DefWindowProcA of WM_SYSCHAR Enter on a minimised window, which "
+                         "is not modelled");
+        return;
+    }
+    if ((lParam & AltDown) != 0 && character != 0 && character != '\t' &&
+        character != VK_ESCAPE) {
+        SendNow(hWnd, WM_SYSCOMMAND, SC_KEYMENU, character);
     }
 }
 
@@ -161,8 +201,8 @@ Win32Settings& Win32() {
 }
 
 void PressKey(UINT message, WPARAM virtualKey, bool held) {
-    const HWND focus = FirstWindow();
-    if (!M().applicationActive || !IsLiveWindow(focus)) {
+    const HWND focus = FocusWindow();
+    if (focus == nullptr) {
         return;
     }
     const LPARAM repeatCount = 1;
@@ -203,6 +243,10 @@ void MoveMouse() {
     Post(hWnd, WM_MOUSEMOVE, 0, 0);
 }
 
+HWND FocusWindow() {
+    return M().applicationActive && IsLiveWindow(M().activeWindow) ? M().activeWindow : nullptr;
+}
+
 HWND FirstWindow() {
     return M().windows.empty() ? nullptr : M().windows.front().handle;
 }
@@ -220,6 +264,8 @@ LRESULT DefaultWindowResult(UINT message) {
 using namespace layer;
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
+    // A class named by an atom has no string to log.
+    const bool named = reinterpret_cast<uintptr_t>(wc->lpszClassName) > 0xFFFF;
     Log("RegisterClassExA(cbSize=" + std::to_string(wc->cbSize) + ", style=" + Hex(wc->style) +
         ", lpfnWndProc=" + Pointer(reinterpret_cast<const void*>(wc->lpfnWndProc)) +
         ", cbClsExtra=" + std::to_string(wc->cbClsExtra) +
@@ -227,9 +273,10 @@ ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
         ", hInstance=" + Handle(wc->hInstance) + ", hIcon=" + Handle(wc->hIcon) +
         ", hCursor=" + Handle(wc->hCursor) + ", hbrBackground=" + Handle(wc->hbrBackground) +
         ", lpszMenuName=" + Quoted(wc->lpszMenuName) + ", lpszClassName=" +
-        Quoted(wc->lpszClassName) + ", hIconSm=" + Handle(wc->hIconSm) + ")");
-    if (wc->lpfnWndProc == nullptr || wc->lpszClassName == nullptr ||
-        reinterpret_cast<uintptr_t>(wc->lpszClassName) <= 0xFFFF) {
+        (named ? Quoted(wc->lpszClassName)
+               : Hex(reinterpret_cast<uintptr_t>(wc->lpszClassName))) +
+        ", hIconSm=" + Handle(wc->hIconSm) + ")");
+    if (wc->lpfnWndProc == nullptr || !named) {
         ReportModelError("RegisterClassExA of a class without a procedure or a class name "
                          "string, which is not modelled");
         return 0;
@@ -356,11 +403,20 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
     switch (Msg) {
     case WM_SYSKEYDOWN:
-        DefaultSystemKey(hWnd, wParam, lParam);
+        DefaultSystemKeyDown(hWnd, wParam, lParam);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        DefaultKeyUp(hWnd, wParam);
+        break;
+    case WM_SYSCHAR:
+        DefaultSystemCharacter(hWnd, wParam, lParam);
         break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             SendNow(hWnd, WM_CLOSE, 0, 0);
+        } else if ((wParam & 0xFFF0) == SC_KEYMENU) {
+            // The program's popup has no system menu and no menu bar: nothing opens.
         } else {
             ReportModelError("DefWindowProcA of WM_SYSCOMMAND " + Hex(wParam) +
                              ", a system command that is not modelled");

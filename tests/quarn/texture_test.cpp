@@ -400,10 +400,11 @@ TEST_F(EngineTest, FilesThatCannotBeReadGiveTheFailureHandleAfterOneLine) {
     EXPECT_EQ(layer::Calls(D3dCall::CreateTexture), 0);
 }
 
-// The full path of a missing file is named whole at and past the MAX_PATH - 1 characters
-// that the first buffer takes with its null: the current directory is made as long as each
-// case needs.
-TEST_F(EngineTest, AMissingFileIsNamedByItsFullPathOfAnyLength) {
+// The full path of a missing file is named whole up to MAX_PATH - 1 characters, all that
+// GetFullPathNameA makes; from MAX_PATH on, which the ANSI call refuses, the line names
+// the file by the name it was given. The current directory is made as long as each case
+// needs.
+TEST_F(EngineTest, AMissingFileIsNamedByItsFullPathUpToMaxPathElseByItsName) {
     ASSERT_TRUE(InitDevice(window));
     const std::string name = "missing.bmp";
     for (const size_t length : {size_t{MAX_PATH - 2}, size_t{MAX_PATH - 1}, size_t{MAX_PATH},
@@ -418,7 +419,8 @@ TEST_F(EngineTest, AMissingFileIsNamedByItsFullPathOfAnyLength) {
         EXPECT_EQ(textures.LoadFromFile(name.c_str()), Invalid);
         ASSERT_EQ(LogLines().size(), logged + 1);
         EXPECT_EQ(LogLines().back(), "qD3DTextureManager::LoadFromFile: \"" + name +
-                                         "\": cannot be opened as " + fullPath + "\n");
+                                         "\": cannot be opened as " +
+                                         (length < MAX_PATH ? fullPath : name) + "\n");
     }
 }
 

@@ -22,8 +22,9 @@ std::vector<uint8_t> SceneTextureFile() {
 
 namespace {
 
-// A program that never ends its loop is stopped after this many turns.
-constexpr int MaxTurns = 200;
+// A program that never ends its loop is stopped after this many turns: more than a
+// keyboard's every key takes, one message a turn.
+constexpr int MaxTurns = 1000;
 
 // In the child: the scenario around WinMain; its result is the child's exit status.
 int RunScenario(const Scenario& scenario) {

@@ -6,15 +6,24 @@
 
 void ActivationCases(Answers& answers, HWND window, const std::string& name) {
     answers.BeginCase(name);
+    ActivationMessages();
     if (!OtherApplicationTakesFocus(window)) {
         answers.Add("another application", "did not start");
         return;
     }
     answers.Add("another application's window takes the focus", Pump());
+    answers.Add("another application's window takes the focus, beside WM_ACTIVATEAPP",
+                ActivationMessages());
+    // The keyboard's input goes to the active application's window.
+    StrokeKeys({{'A', false}, {'A', true}});
+    answers.Add("a key pressed meanwhile", Pump());
     OtherApplicationGivesFocusBack(window);
     answers.Add("it gives the focus back to the window", Pump());
+    answers.Add("it gives the focus back to the window, beside WM_ACTIVATEAPP",
+                ActivationMessages());
     OtherApplicationEnds();
     answers.Add("it ends", Pump());
+    ActivationMessages();
 }
 
 void LateDeactivationCases(Answers& answers) {

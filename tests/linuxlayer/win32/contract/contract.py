@@ -44,8 +44,9 @@ DESKTOPS = ("bare", "openbox")
 SCREEN = (800, 600, 16)
 ALLOWED = os.path.join(HERE, "allowed_differences.txt")
 # Besides the documentation and the machine, the model's own marker: the result it gives
-# for DefWindowProcA, which a window procedure cannot make up (windows_control.h).
-WIN32_REASONS = REASONS + ("marker:",)
+# for DefWindowProcA, which a window procedure cannot make up (windows_control.h); and
+# the messages that the program's procedure passes on to DefWindowProcA unseen.
+WIN32_REASONS = REASONS + ("marker:", "passed on:")
 RUN_TIMEOUT = 120  # the first run in a new prefix waits for wineboot
 
 

@@ -17,6 +17,20 @@
 #include "linuxlayer/control/windows_control.h"
 // The first message number of a program's own, which the probe posts.
 #define WM_USER 0x0400
+// Messages the model never sends, which the probe would record when the system sends them.
+#define WM_ACTIVATE 0x0006
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_WINDOWPOSCHANGING 0x0046
+#define WM_WINDOWPOSCHANGED 0x0047
+#define WM_CONTEXTMENU 0x007B
+#define WM_NCACTIVATE 0x0086
+#define WM_INITMENU 0x0116
+#define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
+#define WM_MENUCHAR 0x0120
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
 #endif
 
 // "last error 1400": the code the last call left, GetLastError having been set to 0
@@ -61,6 +75,22 @@ void OtherApplicationGivesFocusBack(HWND hWnd);
 void OtherApplicationEnds();
 // Time passes: Sleep under Windows, the model's clock moved over the model.
 void Elapse(DWORD milliseconds);
+// A key pressed (up false) or released on the keyboard: SendInput under Windows, the
+// model's keyboard over the model.
+struct KeyStroke {
+    WORD virtualKey;
+    bool up;
+};
+// The strokes made one after the other.
+void StrokeKeys(const std::vector<KeyStroke>& strokes);
+// The strokes made, and what arrives for them dispatched as the
+// program's loop would, until the last stroke's message has been retrieved (under Windows
+// within a deadline); answers as Pump does.
+std::string Press(const std::vector<KeyStroke>& strokes);
+// The messages of the activation that Wine sends beside WM_ACTIVATEAPP (WM_NCACTIVATE,
+// WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED)
+// that the windows' procedure received since the last call, or "none".
+std::string ActivationMessages();
 
 void ClassCases(Answers& answers);
 // The program's window, created, updated and asked of DefWindowProcA, and a hidden window
@@ -71,6 +101,8 @@ struct ProbeWindows {
 };
 ProbeWindows WindowCases(Answers& answers);
 void QueueCases(Answers& answers, HWND window);
+// On the program's window, active: the keys of a keyboard, with and without Alt, and held.
+void KeyCases(Answers& answers);
 // The focus goes away and comes back to the window given, which may be dead by then or
 // hidden.
 void ActivationCases(Answers& answers, HWND window, const std::string& name);
@@ -83,5 +115,16 @@ void ClockCases(Answers& answers);
 void ModuleCases(Answers& answers);
 void HandleCases(Answers& answers);
 void PathCases(Answers& answers);
+// From a deep current folder, the full path at and past MAX_PATH; then the edges of the
+// paths' forms, of the queue's filter, of the close command and of the class names.
+void DeepFolderCases(Answers& answers);
+void EdgeCases(Answers& answers);
+// The answer of GetFullPathNameA for a name in the current directory, in terms of the full
+// name's length ("the full name's length + 1"), which depends on where the probe runs.
+std::string FullPathText(const std::string& name, DWORD bufferLength);
+// The current directory made a folder below it whose full name is that long, and back:
+// made and entered under Windows, set over the model.
+bool EnterFolderOfLength(size_t length);
+void LeaveFolder();
 // Under Windows, the other application's side: its window, until the probe lets it go.
 int OtherApplication(const char* probeWindow);

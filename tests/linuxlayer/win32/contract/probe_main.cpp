@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     ClassCases(answers);
     const ProbeWindows windows = WindowCases(answers);
     QueueCases(answers, windows.window);
+    KeyCases(answers);
     ActivationCases(answers, windows.window, "activation");
     ClosePathCases(answers, windows.window);
     // Given back to the hidden window, the focus makes the application active again; the
@@ -38,5 +39,7 @@ int main(int argc, char** argv) {
     ModuleCases(answers);
     HandleCases(answers);
     PathCases(answers);
+    DeepFolderCases(answers);
+    EdgeCases(answers);
     return ModelAnsweredEveryCall("win32_probe") && answers.Write(argv[1]) ? 0 : 1;
 }

@@ -2,14 +2,42 @@
 // decides: waited for under Windows, brought about over the model.
 #include "tests/linuxlayer/win32/contract/probe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 #if !defined(_WIN32)
 #include "linuxlayer/control/clock_control.h"
+#include "linuxlayer/control/path_names_control.h"
 #endif
 
 namespace {
+
+// The folders EnterFolderOfLength made, the outermost first, and where it started.
+struct DeepFolder {
+    std::string base;
+    std::vector<std::string> made;
+};
+
+DeepFolder& Deep() {
+    static DeepFolder deep;
+    return deep;
+}
+
+// The folder below base whose full name is that long, in components of at most 100
+// characters: the folders on its way, the outermost first, the last the folder itself.
+std::vector<std::string> FoldersOfLength(const std::string& base, size_t length) {
+    std::vector<std::string> folders;
+    std::string path = base;
+    while (path.size() < length) {
+        const size_t room = length - path.size() - 1;
+        // Never leave a single character for the next component, which needs two.
+        const size_t part = room > 100 ? (room - 100 < 2 ? 90 : 100) : room;
+        path.append("\\").append(part, 'd');
+        folders.push_back(path);
+    }
+    return folders;
+}
 
 std::vector<std::string>& ReceivedMessages() {
     static std::vector<std::string> received;
@@ -19,6 +47,17 @@ std::vector<std::string>& ReceivedMessages() {
 std::vector<std::string>& RetrievedMessages() {
     static std::vector<std::string> retrieved;
     return retrieved;
+}
+
+std::vector<std::string>& ActivationReceived() {
+    static std::vector<std::string> received;
+    return received;
+}
+
+// The key-ups retrieved, by their virtual keys, for Press to wait on.
+std::vector<WPARAM>& KeysReleased() {
+    static std::vector<WPARAM> released;
+    return released;
 }
 
 // Under Windows, how long a pump waits for what the system delivers in its own time; the
@@ -34,9 +73,9 @@ std::map<HWND, int>& WindowNumbers() {
     return numbers;
 }
 
-// The messages that the program's procedure handles or that its close path passes on:
-// the rest (WM_NCACTIVATE, WM_WINDOWPOSCHANGED...) differ between runtimes and the
-// program never sees the difference.
+// The messages that the program's procedure handles or that its close path and the keys
+// pass on, and those the system menu would bring: the rest (WM_NCHITTEST, WM_GETICON...)
+// differ between runtimes and the program never sees the difference.
 bool Recorded(UINT message) {
     switch (message) {
     case WM_DESTROY:
@@ -46,13 +85,41 @@ bool Recorded(UINT message) {
     case WM_SETCURSOR:
     case WM_NCDESTROY:
     case WM_KEYDOWN:
+    case WM_KEYUP:
     case WM_CHAR:
     case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
     case WM_SYSCHAR:
     case WM_SYSCOMMAND:
+    case WM_CONTEXTMENU:
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR:
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
         return true;
     }
     return message >= WM_USER && message < WM_USER + 0x100;
+}
+
+// The activation's messages beside WM_ACTIVATEAPP, kept apart (ActivationMessages).
+bool OfTheActivation(UINT message) {
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_NCACTIVATE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+        return true;
+    }
+    return false;
+}
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+           message == WM_SYSKEYUP || message == WM_CHAR || message == WM_SYSCHAR;
 }
 
 } // namespace
@@ -97,6 +164,36 @@ std::string MessageText(UINT message) {
         return "WM_SYSCHAR";
     case WM_SYSCOMMAND:
         return "WM_SYSCOMMAND";
+    case WM_KEYUP:
+        return "WM_KEYUP";
+    case WM_SYSKEYUP:
+        return "WM_SYSKEYUP";
+    case WM_CONTEXTMENU:
+        return "WM_CONTEXTMENU";
+    case WM_INITMENU:
+        return "WM_INITMENU";
+    case WM_INITMENUPOPUP:
+        return "WM_INITMENUPOPUP";
+    case WM_MENUSELECT:
+        return "WM_MENUSELECT";
+    case WM_MENUCHAR:
+        return "WM_MENUCHAR";
+    case WM_ENTERMENULOOP:
+        return "WM_ENTERMENULOOP";
+    case WM_EXITMENULOOP:
+        return "WM_EXITMENULOOP";
+    case WM_ACTIVATE:
+        return "WM_ACTIVATE";
+    case WM_SETFOCUS:
+        return "WM_SETFOCUS";
+    case WM_KILLFOCUS:
+        return "WM_KILLFOCUS";
+    case WM_NCACTIVATE:
+        return "WM_NCACTIVATE";
+    case WM_WINDOWPOSCHANGING:
+        return "WM_WINDOWPOSCHANGING";
+    case WM_WINDOWPOSCHANGED:
+        return "WM_WINDOWPOSCHANGED";
     }
     if (message >= WM_USER) {
         return "WM_USER+" + std::to_string(message - WM_USER);
@@ -126,11 +223,21 @@ std::string WindowName(HWND hWnd) {
 LRESULT CALLBACK ProbeWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (Recorded(message)) {
         std::string text = WindowName(hWnd) + " " + MessageText(message);
-        if (message == WM_ACTIVATEAPP || message == WM_SYSCOMMAND || message == WM_KEYDOWN ||
-            message == WM_SYSKEYDOWN) {
+        if (message == WM_ACTIVATEAPP || message == WM_SYSCOMMAND || IsKeyMessage(message)) {
             text.append(" ").append(Hex(wParam));
         }
+        // The system menu's command carries its key's character.
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_CLOSE) {
+            text.append(" ").append(Hex(static_cast<uintptr_t>(lParam)));
+        }
         ReceivedMessages().push_back(text);
+    }
+    if (OfTheActivation(message)) {
+        std::string text = WindowName(hWnd) + " " + MessageText(message);
+        if (message == WM_ACTIVATE || message == WM_NCACTIVATE) {
+            text.append(" ").append(Hex(wParam & 0xFFFF));
+        }
+        ActivationReceived().push_back(text);
     }
     // As the program's procedure: WM_DESTROY and WM_ACTIVATEAPP are its own, the rest goes
     // on to the default procedure.
@@ -170,21 +277,33 @@ std::string AreaText(HWND hWnd) {
     return text;
 }
 
-std::string Received() {
+namespace {
+
+std::string Joined(std::vector<std::string>& texts) {
     std::string text;
-    for (const std::string& message : ReceivedMessages()) {
-        text += (text.empty() ? "" : ", ") + message;
+    for (const std::string& t : texts) {
+        text += (text.empty() ? "" : ", ") + t;
     }
-    ReceivedMessages().clear();
+    texts.clear();
     return text.empty() ? "none" : text;
+}
+
+} // namespace
+
+std::string Received() {
+    return Joined(ReceivedMessages());
 }
 
 std::string PeekText(BOOL found, const MSG& msg) {
     if (!found) {
         return "0";
     }
-    return WindowName(msg.hwnd) + " " + MessageText(msg.message) + " " + Hex(msg.wParam) + " " +
-           Hex(static_cast<uintptr_t>(msg.lParam));
+    // WM_CONTEXTMENU's wParam is the window; an lParam is 32 bits on both architectures.
+    const std::string wParam = msg.message == WM_CONTEXTMENU
+                                   ? WindowName(reinterpret_cast<HWND>(msg.wParam))
+                                   : Hex(msg.wParam);
+    return WindowName(msg.hwnd) + " " + MessageText(msg.message) + " " + wParam + " " +
+           Hex(static_cast<DWORD>(msg.lParam));
 }
 
 void DispatchWaiting() {
@@ -193,9 +312,69 @@ void DispatchWaiting() {
         if (Recorded(msg.message) || msg.message == WM_QUIT) {
             RetrievedMessages().push_back(PeekText(TRUE, msg));
         }
+        if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {
+            KeysReleased().push_back(msg.wParam);
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+namespace {
+
+// A key's stroke as the keyboard makes it, by its virtual key alone (no scan code).
+#if defined(_WIN32)
+constexpr DWORD KeyDeadline = 5000;
+
+void StrokeKey(const KeyStroke& stroke) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = stroke.virtualKey;
+    input.ki.dwFlags = stroke.up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+#else
+constexpr DWORD KeyDeadline = 10; // the model delivers at once
+
+void StrokeKey(const KeyStroke& stroke) {
+    layer::StrokeKey(stroke.virtualKey, stroke.up);
+}
+#endif
+
+// What was retrieved and received since the last answer.
+std::string PumpAnswer() {
+    const std::string retrieved = Joined(RetrievedMessages());
+    return "posted: " + retrieved + "; received: " + Received();
+}
+
+} // namespace
+
+std::string ActivationMessages() {
+    return Joined(ActivationReceived());
+}
+
+void StrokeKeys(const std::vector<KeyStroke>& strokes) {
+    for (const KeyStroke& stroke : strokes) {
+        StrokeKey(stroke);
+    }
+}
+
+std::string Press(const std::vector<KeyStroke>& strokes) {
+    KeysReleased().clear();
+    StrokeKeys(strokes);
+    // Under Windows the input arrives at once; the deadline stops a probe that waits for a
+    // key-up the system never delivers, whose answer then shows what did arrive.
+    const WPARAM last = strokes.back().virtualKey;
+    for (DWORD waited = 0; waited < KeyDeadline; waited += 10) {
+        DispatchWaiting();
+        if (std::find(KeysReleased().begin(), KeysReleased().end(), last) !=
+            KeysReleased().end()) {
+            break;
+        }
+        Elapse(10);
+    }
+    DispatchWaiting();
+    return PumpAnswer();
 }
 
 std::string Pump() {
@@ -205,16 +384,43 @@ std::string Pump() {
         Elapse(10);
         DispatchWaiting();
     }
-    std::string retrieved;
-    for (const std::string& message : RetrievedMessages()) {
-        retrieved += (retrieved.empty() ? "" : ", ") + message;
-    }
-    RetrievedMessages().clear();
-    return "posted: " + (retrieved.empty() ? std::string("none") : retrieved) +
-           "; received: " + Received();
+    return PumpAnswer();
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+
+bool EnterFolderOfLength(size_t length) {
+    char buffer[MAX_PATH];
+    const DWORD got = GetCurrentDirectoryA(MAX_PATH, buffer);
+    Deep() = {std::string(buffer, got < MAX_PATH ? got : 0), {}};
+    for (const std::string& folder : FoldersOfLength(Deep().base, length)) {
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+            return false;
+        }
+        Deep().made.push_back(folder);
+    }
+    return !Deep().made.empty() && SetCurrentDirectoryA(Deep().made.back().c_str());
+}
+
+void LeaveFolder() {
+    SetCurrentDirectoryA(Deep().base.c_str());
+    for (auto it = Deep().made.rbegin(); it != Deep().made.rend(); ++it) {
+        RemoveDirectoryA(it->c_str());
+    }
+    Deep().made.clear();
+}
+
+#else
+
+bool EnterFolderOfLength(size_t length) {
+    Deep().base = layer::Paths().currentDirectory;
+    layer::Paths().currentDirectory = FoldersOfLength(Deep().base, length).back();
+    return true;
+}
+
+void LeaveFolder() {
+    layer::Paths().currentDirectory = Deep().base;
+}
 
 bool OtherApplicationTakesFocus(HWND, bool) {
     layer::SetApplicationActive(false);

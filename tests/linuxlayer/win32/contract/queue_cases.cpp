@@ -72,6 +72,9 @@ void QueueCases(Answers& answers, HWND window) {
     for (const SystemKey& other :
          {SystemKey{"WM_SYSKEYDOWN VK_F4, Alt down", WM_SYSKEYDOWN, VK_F4, altDown},
           SystemKey{"WM_SYSKEYDOWN VK_ESCAPE, Alt down", WM_SYSKEYDOWN, VK_ESCAPE, altDown},
+          SystemKey{"WM_KEYUP 'A'", WM_KEYUP, 'A', LPARAM(0xC0000001)},
+          SystemKey{"WM_KEYUP VK_APPS", WM_KEYUP, VK_APPS, LPARAM(0xC0000001)},
+          SystemKey{"WM_CHAR 'a'", WM_CHAR, 'a', 1},
           SystemKey{"WM_USER+11", WM_USER + 11, VK_ESCAPE, 1}}) {
         PostMessageA(window, other.message, other.key, other.lParam);
         MSG msg{};

@@ -21,8 +21,8 @@ std::string CurrentDirectory() {
     return length < MAX_PATH ? std::string(buffer, length) : std::string();
 }
 
-// The answer of GetFullPathNameA for a name in the current directory, in terms of the
-// full name's length, which depends on where the probe runs.
+} // namespace
+
 std::string FullPathText(const std::string& name, DWORD bufferLength) {
     const size_t full = CurrentDirectory().size() + 1 + name.size();
     std::string buffer(bufferLength, '#');
@@ -39,8 +39,6 @@ std::string FullPathText(const std::string& name, DWORD bufferLength) {
     }
     return text + "; " + LastErrorText();
 }
-
-} // namespace
 
 void CursorCases(Answers& answers) {
     answers.BeginCase("cursor");

@@ -74,10 +74,13 @@ ProbeWindows WindowCases(Answers& answers) {
     const HWND hidden = ProgramWindow(false);
     answers.Add("CreateWindowExA(the program's class and styles but WS_VISIBLE)",
                 WindowName(hidden) + "; " + LastErrorText() + "; received: " + Received());
+    ActivationMessages();
     Fresh();
     const HWND window = ProgramWindow(true);
     answers.Add("CreateWindowExA(the program's class and styles)",
                 WindowName(window) + "; " + LastErrorText() + "; received: " + Received());
+    answers.Add("CreateWindowExA(the program's class and styles), beside WM_ACTIVATEAPP",
+                ActivationMessages());
     answers.Add("the program's window", AreaText(window));
     Fresh();
     const BOOL updated = UpdateWindow(window);
@@ -85,6 +88,7 @@ ProbeWindows WindowCases(Answers& answers) {
     answers.Add("UpdateWindow(the program's window)",
                 std::to_string(updated) + "; " + updateError + "; received: " + Received());
     answers.Add("the program's window after its first messages", Pump());
+    ActivationMessages();
     answers.Add("the hidden window", AreaText(hidden));
 
     answers.BeginCase("default");
@@ -94,6 +98,7 @@ ProbeWindows WindowCases(Answers& answers) {
     DefaultAnswer(answers, window, "WM_SYSKEYDOWN VK_ESCAPE, Alt down", WM_SYSKEYDOWN,
                   VK_ESCAPE, altDown);
     DefaultAnswer(answers, window, "WM_SYSKEYDOWN VK_F4, Alt up", WM_SYSKEYDOWN, VK_F4, 1);
+    DefaultAnswer(answers, window, "WM_KEYUP VK_APPS", WM_KEYUP, VK_APPS, LPARAM(0xC0000001));
     DefaultAnswer(answers, window, "WM_CHAR 0x1B", WM_CHAR, VK_ESCAPE, 1);
     DefaultAnswer(answers, window, "WM_CHAR 'a'", WM_CHAR, 'a', 1);
     DefaultAnswer(answers, window, "WM_SYSCHAR 0x1B, Alt down", WM_SYSCHAR, VK_ESCAPE, altDown);
