@@ -47,22 +47,23 @@ struct Key {
     char character;
 };
 constexpr Key Keyboard[] = {
-    {0x08, '\b'}, {0x09, '\t'}, {0x0D, '\r'}, {0x10, 0},    {0x11, 0},    {0x12, 0},
-    {0x13, 0},    {0x14, 0},    {0x1B, 0x1B}, {0x20, ' '},  {0x21, 0},    {0x22, 0},
-    {0x23, 0},    {0x24, 0},    {0x25, 0},    {0x26, 0},    {0x27, 0},    {0x28, 0},
-    {0x2C, 0},    {0x2D, 0},    {0x2E, 0},    {0x5B, 0},    {0x5C, 0},    {0x5D, 0},
-    {0x60, 0},    {0x61, 0},    {0x62, 0},    {0x63, 0},    {0x64, 0},    {0x65, 0},
-    {0x66, 0},    {0x67, 0},    {0x68, 0},    {0x69, 0},    {0x6A, '*'},  {0x6B, '+'},
-    {0x6D, '-'},  {0x6E, '.'},  {0x6F, '/'},  {0x90, 0},    {0x91, 0},    {0xBA, ';'},
-    {0xBB, '='},  {0xBC, ','},  {0xBD, '-'},  {0xBE, '.'},  {0xBF, '/'},  {0xC0, '`'},
+    {0x08, '\b'}, {0x09, '\t'}, {0x0D, '\r'}, {0x10, 0},    {0x11, 0},   {0x12, 0},
+    {0x13, 0},    {0x14, 0},    {0x1B, 0x1B}, {0x20, ' '},  {0x21, 0},   {0x22, 0},
+    {0x23, 0},    {0x24, 0},    {0x25, 0},    {0x26, 0},    {0x27, 0},   {0x28, 0},
+    {0x2C, 0},    {0x2D, 0},    {0x2E, 0},    {0x5B, 0},    {0x5C, 0},   {0x5D, 0},
+    {0x60, 0},    {0x61, 0},    {0x62, 0},    {0x63, 0},    {0x64, 0},   {0x65, 0},
+    {0x66, 0},    {0x67, 0},    {0x68, 0},    {0x69, 0},    {0x6A, '*'}, {0x6B, '+'},
+    {0x6D, '-'},  {0x6E, '.'},  {0x6F, '/'},  {0x90, 0},    {0x91, 0},   {0xBA, ';'},
+    {0xBB, '='},  {0xBC, ','},  {0xBD, '-'},  {0xBE, '.'},  {0xBF, '/'}, {0xC0, '`'},
     {0xDB, '['},  {0xDC, '\\'}, {0xDD, ']'},  {0xDE, '\''},
 };
 
 const Key* FindKey(WPARAM virtualKey) {
     static Key digitOrLetter;
     if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
-        digitOrLetter = {virtualKey, static_cast<char>(virtualKey >= 'A' ? virtualKey - 'A' + 'a'
-                                                                         : virtualKey)};
+        digitOrLetter = {
+            virtualKey,
+            static_cast<char>(virtualKey >= 'A' ? virtualKey - 'A' + 'a' : virtualKey)};
         return &digitOrLetter;
     }
     if (virtualKey >= VK_F1 && virtualKey <= VK_F1 + 11) {
@@ -124,8 +125,8 @@ void StrokeKey(WPARAM virtualKey, bool up) {
     } else if (alt || up) {
         m.altAlone = false;
     }
-    const UINT message = up ? (system ? WM_SYSKEYUP : WM_KEYUP)
-                            : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    const UINT message =
+        up ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     const LPARAM lParam =
         1 | (alt ? AltDown : 0) | (wasDown || up ? WasDown : 0) | (up ? Released : 0);
     if (const HWND focus = FocusWindow()) {
@@ -142,7 +143,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
         Arguments(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam));
     // Wine's answer for the keyboard's other messages, a character's too: TRUE.
     if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) {
-        return lpMsg->message >= FirstKeyMessage && lpMsg->message <= LastKeyMessage ? TRUE : FALSE;
+        return lpMsg->message >= FirstKeyMessage && lpMsg->message <= LastKeyMessage ? TRUE
+                                                                                     : FALSE;
     }
     // The key's character, posted behind whatever is queued already.
     const WPARAM virtualKey = lpMsg->wParam;

@@ -70,10 +70,9 @@ TEST_P(EveryKey, LeavesTheDemoRunningUntilEscape) {
     const std::string frames = run.FramesByTurn();
     const auto taken = std::find(run.events.begin(), run.events.end(), "every key taken");
     ASSERT_NE(taken, run.events.end());
-    const size_t escapeTurn =
-        static_cast<size_t>(std::count_if(run.events.begin(), taken, [](const std::string& line) {
-            return line.rfind("turn ", 0) == 0;
-        }));
+    const size_t escapeTurn = static_cast<size_t>(
+        std::count_if(run.events.begin(), taken,
+                      [](const std::string& line) { return line.rfind("turn ", 0) == 0; }));
     EXPECT_GT(escapeTurn, 200u);
     // Escape's key-down is taken in the turn it is pressed before: no frame from then.
     EXPECT_EQ(frames.find('.'), escapeTurn - 1) << frames;
@@ -81,11 +80,12 @@ TEST_P(EveryKey, LeavesTheDemoRunningUntilEscape) {
     EXPECT_EQ(run.winMainResult, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keyboard, EveryKey,
-    testing::Values(KeyboardRun{"Alone", Strike, VK_ESCAPE},
-                    KeyboardRun{"WithAlt", StrikeWithAlt, VK_F4}),
-    [](const testing::TestParamInfo<KeyboardRun>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keyboard, EveryKey,
+                         testing::Values(KeyboardRun{"Alone", Strike, VK_ESCAPE},
+                                         KeyboardRun{"WithAlt", StrikeWithAlt, VK_F4}),
+                         [](const testing::TestParamInfo<KeyboardRun>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The system keys reach the default procedure, which opens the system menu for them:
 // nothing, on a popup without one.

@@ -23,8 +23,9 @@ std::string Resolved(const std::string& name, const std::string& current) {
     } else if (path.size() >= 2 && path[1] == ':' &&
                std::toupper(static_cast<unsigned char>(path[0])) ==
                    std::toupper(static_cast<unsigned char>(current[0]))) {
-        path = std::string(std::isupper(static_cast<unsigned char>(path[0])) ? "DRIVE" : "drive") +
-               path.substr(1);
+        path =
+            std::string(std::isupper(static_cast<unsigned char>(path[0])) ? "DRIVE" : "drive") +
+            path.substr(1);
     }
     return path;
 }
@@ -67,14 +68,14 @@ void EdgeCases(Answers& answers) {
         const char* what;
         std::string name;
     };
-    for (const Name& name : {Name{"d:x, the current drive in small letters", smallLetter + ":x"},
-                             Name{"d:\\x, the current drive in small letters", smallLetter + ":\\x"},
-                             Name{"D:x, the current drive in capitals", capitalLetter + ":x"},
-                             Name{"\\\\server\\share", "\\\\server\\share"},
-                             Name{"\\\\server\\share\\", "\\\\server\\share\\"},
-                             Name{"\\\\server\\share\\..\\..\\x", "\\\\server\\share\\..\\..\\x"},
-                             Name{"\\\\server", "\\\\server"},
-                             Name{"//server/share/x", "//server/share/x"}}) {
+    for (const Name& name :
+         {Name{"d:x, the current drive in small letters", smallLetter + ":x"},
+          Name{"d:\\x, the current drive in small letters", smallLetter + ":\\x"},
+          Name{"D:x, the current drive in capitals", capitalLetter + ":x"},
+          Name{"\\\\server\\share", "\\\\server\\share"},
+          Name{"\\\\server\\share\\", "\\\\server\\share\\"},
+          Name{"\\\\server\\share\\..\\..\\x", "\\\\server\\share\\..\\..\\x"},
+          Name{"\\\\server", "\\\\server"}, Name{"//server/share/x", "//server/share/x"}}) {
         answers.Add(std::string("GetFullPathNameA(") + name.what + ")",
                     Resolved(name.name, current));
     }
@@ -88,8 +89,8 @@ void EdgeCases(Answers& answers) {
     UpdateWindow(window);
     Fresh();
     const BOOL updated = UpdateWindow(window);
-    answers.Add("UpdateWindow twice", std::to_string(updated) + "; " + LastErrorText() +
-                                          "; received: " + Received());
+    answers.Add("UpdateWindow twice",
+                std::to_string(updated) + "; " + LastErrorText() + "; received: " + Received());
     for (const char* name : {"Win32ProbeClas", "Win32ProbeClassX"}) {
         Fresh();
         const HWND made = CreateWindowExA(WS_EX_TOPMOST, name, "", WS_POPUP, 0, 0, 10, 10,
