@@ -122,7 +122,7 @@ void StrokeKey(WPARAM virtualKey, bool up) {
     if (virtualKey == VK_MENU) {
         system = up ? m.altAlone : true;
         m.altAlone = !up;
-    } else if (alt || up) {
+    } else if (alt) {
         m.altAlone = false;
     }
     const UINT message =

@@ -19,7 +19,6 @@ namespace layer {
 namespace {
 
 constexpr DWORD ErrorInvalidWindowHandle = 1400;
-constexpr DWORD ErrorRangeToZero = 0xFFFFFFFF;
 
 struct Delivery {
     HWND addressee;
@@ -210,15 +209,6 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     if ((wRemoveMsg & ~UINT(PM_REMOVE)) != 0 || hWnd == reinterpret_cast<HWND>(-1)) {
         ReportModelError("PeekMessageA with PM_NOYIELD, PM_QS_* or the thread-only filter, "
                          "which is not modelled");
-    }
-    // A range from a message to 0 finds nothing, and Wine leaves 0xFFFFFFFF as the last
-    // error.
-    if (wMsgFilterMin > wMsgFilterMax && wMsgFilterMax == 0) {
-        SetLastError(ErrorRangeToZero);
-        if (Recording()) {
-            Log(call + " -> 0");
-        }
-        return FALSE;
     }
     // A filter on a window that is gone finds nothing.
     if (hWnd != nullptr && !IsWindowOfThread(hWnd)) {

@@ -1,7 +1,8 @@
 // What only the Win32 model keeps, which no runtime answers the same from one machine to
 // the next: the class atoms, the cursor it was last given, its clock where a test sets it
-// back or past 2^32 milliseconds, and the window the keyboard's input reaches when the
-// focus comes back after the active window went.
+// back or past 2^32 milliseconds, the window the keyboard's input reaches when the focus
+// comes back after the active window went, and the activation going round windows that a
+// procedure destroys on the way.
 #include "linuxlayer/control/clock_control.h"
 #include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/model_errors.h"
@@ -10,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <mmsystem.h>
+#include <string>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -101,5 +104,44 @@ TEST(Win32Model, TheFocusComesBackToTheActiveWindowOrElseTheTopOneLeft) {
     layer::StrokeKey('B', true);
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
+}
+
+namespace {
+
+HWND hLower = nullptr;
+std::vector<std::string> received;
+
+// The top window's procedure destroys the window below it as the activation goes.
+LRESULT CALLBACK DestroyingProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATEAPP) {
+        received.push_back(hWnd == hLower ? "lower" : "top");
+        if (hWnd != hLower && layer::IsLiveWindow(hLower)) {
+            DefWindowProcA(hLower, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    }
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+} // namespace
+
+// The activation reaches the windows from the top down, and not one that went before its
+// turn.
+TEST(Win32Model, TheActivationSkipsAWindowDestroyedOnItsWay) {
+    layer::ResetModelErrors();
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DestroyingProcedure;
+    windowClass.lpszClassName = "BookkeepingDestroying";
+    ASSERT_NE(RegisterClassExA(&windowClass), 0);
+    hLower = NewWindow("BookkeepingDestroying", false);
+    NewWindow("BookkeepingDestroying", true);
+    received.clear();
+    layer::SetApplicationActive(false);
+    MSG msg{};
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    EXPECT_THAT(received, ElementsAre("top"));
+    EXPECT_FALSE(layer::IsLiveWindow(hLower));
     EXPECT_THAT(layer::ModelErrors(), IsEmpty());
 }

@@ -155,8 +155,28 @@ const Refusal Refusals[] = {
          layer::StrokeKey(0x10, true);
      },
      "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on"},
+    {"TranslateMessageWithCtrlDown",
+     [] {
+         layer::StrokeKey(0x11, false);
+         const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+         TranslateMessage(&msg);
+         layer::StrokeKey(0x11, true);
+     },
+     "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on"},
     {"TranslateMessageWithCapsLockOn",
      [] {
+         layer::StrokeKey(0x14, false);
+         layer::StrokeKey(0x14, true);
+         const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+         TranslateMessage(&msg);
+         layer::StrokeKey(0x14, false);
+         layer::StrokeKey(0x14, true);
+     },
+     "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on"},
+    {"TranslateMessageAfterCapsLockHeldUntilItRepeats",
+     [] {
+         // Held down, the lock turns on once.
+         layer::StrokeKey(0x14, false);
          layer::StrokeKey(0x14, false);
          layer::StrokeKey(0x14, true);
          const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
@@ -174,6 +194,13 @@ const Refusal Refusals[] = {
          layer::StrokeKey(0x10, true);
      },
      "WM_SYSKEYDOWN 0x79 with Shift down"},
+    {"ShiftEscape",
+     [] {
+         layer::StrokeKey(0x10, false);
+         DefWindowProcA(NewWindow(), WM_SYSKEYDOWN, VK_ESCAPE, 1);
+         layer::StrokeKey(0x10, true);
+     },
+     "WM_SYSKEYDOWN 0x1b with Shift down"},
     {"AltEnterOnAMinimisedWindow",
      [] { DefWindowProcA(MinimisedWindow(), WM_SYSCHAR, '\r', 1 | LPARAM(1) << 29); },
      "WM_SYSCHAR Enter on a minimised window"},
@@ -211,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Win32Model, Win32Refusal, testing::ValuesIn(Refusals),
 // The same calls a step inside what the model answers are no model errors.
 TEST(Win32Model, TheNeighboursOfTheRefusalsAreAnswered) {
     layer::ResetModelErrors();
-    const HWND window = NewWindow();
+    // Hidden: closing it leaves the activation alone.
+    const HWND window = NewWindow("RefusalsClass", WS_POPUP);
     LoadIconA(nullptr, IDI_APPLICATION);
     GetStockObject(BLACK_BRUSH);
     GetSystemMetrics(SM_CYSCREEN);

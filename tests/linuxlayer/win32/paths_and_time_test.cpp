@@ -1,5 +1,6 @@
 // GetCurrentDirectoryA, GetFullPathNameA and GetLocalTime as the engine relies on them:
 // the answers that Windows documents, the same from the host's model as from Wine.
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -82,13 +83,19 @@ TEST(GetFullPathNameA, ForABufferTooSmallAnswersTheSizeItNeedsAndLeavesTheBuffer
     EXPECT_EQ(GetFullPathNameA("", MAX_PATH, buffer, nullptr), 0u);
 }
 
+// The system clock's seconds, from the clock GetLocalTime reads; not std::time, which on
+// Linux reads a coarser clock that can still be in the second before.
+std::time_t SystemSeconds() {
+    return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+}
+
 // The C library's local time is the same clock's: the answer lies between two readings
 // of it, with the day of the week of its date.
 TEST(GetLocalTime, AnswersTheLocalTimeWithItsDayOfTheWeek) {
-    const std::time_t before = std::time(nullptr);
+    const std::time_t before = SystemSeconds();
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    const std::time_t after = std::time(nullptr);
+    const std::time_t after = SystemSeconds();
 
     std::tm local{};
     local.tm_year = now.wYear - 1900;

@@ -1,7 +1,8 @@
 // The edges a user's run can reach: full paths at and past MAX_PATH from a deep current
 // folder, drive letters in either case and shares' roots; the queue's range with one zero
-// end, SC_CLOSE with its low four bits set, a class name that only begins with a
-// registered one, a window painted twice and the last error read twice.
+// end, SC_KEYMENU and SC_CLOSE with their low four bits set, a class name that only begins
+// with a registered one, a window painted twice, the last error read twice, a hidden
+// window destroyed beside the active one and the keys still queued for a window that goes.
 #include "tests/linuxlayer/win32/contract/probe.h"
 
 #include <cctype>
@@ -56,7 +57,7 @@ void DeepFolderCases(Answers& answers) {
     }
 }
 
-void EdgeCases(Answers& answers) {
+void EdgeCases(Answers& answers, HWND hidden) {
     answers.BeginCase("path edges");
     char buffer[MAX_PATH];
     const DWORD length = GetCurrentDirectoryA(MAX_PATH, buffer);
@@ -84,13 +85,16 @@ void EdgeCases(Answers& answers) {
     const HWND window = ProgramWindow(true);
     answers.Add("CreateWindowExA(the program's class and styles)",
                 WindowName(window) + "; received: " + Received());
-    ActivationMessages();
     Fresh();
     UpdateWindow(window);
     Fresh();
     const BOOL updated = UpdateWindow(window);
     answers.Add("UpdateWindow twice",
                 std::to_string(updated) + "; " + LastErrorText() + "; received: " + Received());
+    // The pointer's messages for a window shown under it come when the X server says, or
+    // not at all under a window manager: taken before the cases, and not answers.
+    Pump();
+    ActivationMessages();
     for (const char* name : {"Win32ProbeClas", "Win32ProbeClassX"}) {
         Fresh();
         const HWND made = CreateWindowExA(WS_EX_TOPMOST, name, "", WS_POPUP, 0, 0, 10, 10,
@@ -105,6 +109,8 @@ void EdgeCases(Answers& answers) {
     answers.Add("GetLastError twice after WriteFile(null)",
                 std::to_string(first) + ", " + std::to_string(GetLastError()));
 
+    // The message above the range first: a range from 0 passes only what is below its end.
+    PostMessageA(window, WM_USER + 13, 13, 0);
     PostMessageA(window, WM_USER + 12, 12, 0);
     MSG msg{};
     Fresh();
@@ -116,9 +122,23 @@ void EdgeCases(Answers& answers) {
     answers.Add("PeekMessageA(window, 0, WM_USER+12, PM_REMOVE)",
                 PeekText(found, msg) + "; " + LastErrorText());
 
+    answers.Add("the queue after", Drained());
+
+    Fresh();
+    DefWindowProcA(window, WM_SYSCOMMAND, SC_KEYMENU | 0x3, 0);
+    answers.Add("DefWindowProcA(WM_SYSCOMMAND SC_KEYMENU | 3)",
+                LastErrorText() + "; received: " + Received());
+    Fresh();
+    DefWindowProcA(hidden, WM_CLOSE, 0, 0);
+    answers.Add("DefWindowProcA(the hidden window, WM_CLOSE)",
+                LastErrorText() + "; received: " + Received());
+
+    // Pressed, and not yet retrieved when the window goes.
+    StrokeKeys({{'A', false}, {'A', true}});
     Fresh();
     DefWindowProcA(window, WM_SYSCOMMAND, SC_CLOSE | 0x3, 0);
     answers.Add("DefWindowProcA(WM_SYSCOMMAND SC_CLOSE | 3)",
                 LastErrorText() + "; received: " + Received());
+    answers.Add("the queue after the window went", Drained());
     ActivationMessages();
 }

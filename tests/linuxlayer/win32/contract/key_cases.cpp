@@ -165,4 +165,8 @@ void KeyCases(Answers& answers) {
                 Press({{a, false}, {Alt, false}, {Alt, true}, {a, true}}));
     answers.Add("A released after Alt",
                 Press({{Alt, false}, {a, false}, {Alt, true}, {a, true}}));
+    const WORD f10 = 0x79;
+    answers.Add("F10 released during Alt",
+                Press({{f10, false}, {Alt, false}, {f10, true}, {Alt, true}}));
+    answers.Add("A released without being pressed", Press({{a, true}}));
 }

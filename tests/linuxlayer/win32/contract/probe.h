@@ -58,6 +58,9 @@ std::string MessageText(UINT message);
 // "window 1 WM_USER 0x1 0x2", or "0" when PeekMessageA found nothing.
 std::string PeekText(BOOL found, const MSG& msg);
 
+// What the queue still holds, oldest first, taken out without dispatching: "empty" or
+// PeekText's texts.
+std::string Drained();
 // Retrieves and dispatches the messages waiting now, as the program's loop does, keeping
 // them for the next Pump's answer.
 void DispatchWaiting();
@@ -116,9 +119,10 @@ void ModuleCases(Answers& answers);
 void HandleCases(Answers& answers);
 void PathCases(Answers& answers);
 // From a deep current folder, the full path at and past MAX_PATH; then the edges of the
-// paths' forms, of the queue's filter, of the close command and of the class names.
+// paths' forms, of the queue's filter, of the system commands and of the class names, and
+// the hidden window, still live, destroyed beside a visible one.
 void DeepFolderCases(Answers& answers);
-void EdgeCases(Answers& answers);
+void EdgeCases(Answers& answers, HWND hidden);
 // The answer of GetFullPathNameA for a name in the current directory, in terms of the full
 // name's length ("the full name's length + 1"), which depends on where the probe runs.
 std::string FullPathText(const std::string& name, DWORD bufferLength);

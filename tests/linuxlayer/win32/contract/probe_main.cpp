@@ -40,6 +40,6 @@ int main(int argc, char** argv) {
     HandleCases(answers);
     PathCases(answers);
     DeepFolderCases(answers);
-    EdgeCases(answers);
+    EdgeCases(answers, windows.hidden);
     return ModelAnsweredEveryCall("win32_probe") && answers.Write(argv[1]) ? 0 : 1;
 }

@@ -306,6 +306,16 @@ std::string PeekText(BOOL found, const MSG& msg) {
            Hex(static_cast<DWORD>(msg.lParam));
 }
 
+// What the queue still holds, oldest first, taken out.
+std::string Drained() {
+    std::string text;
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        text += (text.empty() ? "" : ", ") + PeekText(TRUE, msg);
+    }
+    return text.empty() ? "empty" : text;
+}
+
 void DispatchWaiting() {
     MSG msg{};
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

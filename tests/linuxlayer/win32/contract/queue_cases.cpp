@@ -19,16 +19,6 @@ std::string Post(HWND hWnd, UINT message, WPARAM wParam) {
     return std::to_string(posted) + "; " + LastErrorText();
 }
 
-// What the queue still holds, oldest first, taken out.
-std::string Drained() {
-    std::string text;
-    MSG msg{};
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        text += (text.empty() ? "" : ", ") + PeekText(TRUE, msg);
-    }
-    return text.empty() ? "empty" : text;
-}
-
 } // namespace
 
 void QueueCases(Answers& answers, HWND window) {
