@@ -11,6 +11,7 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -71,6 +72,38 @@ HWND MinimisedWindow() {
     d3d->Release();
     FreeLibrary(module);
     return window;
+}
+
+constexpr WPARAM Shift = 0x10;
+constexpr WPARAM Ctrl = 0x11;
+constexpr WPARAM CapsLock = 0x14;
+constexpr const char* WithModifier =
+    "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on";
+
+struct Stroke {
+    WPARAM key;
+    bool up;
+};
+
+void Strokes(const std::vector<Stroke>& strokes) {
+    for (const Stroke& stroke : strokes) {
+        layer::StrokeKey(stroke.key, stroke.up);
+    }
+}
+
+// TranslateMessage of A's key-down between the strokes before, which leave a modifier on,
+// and those after, which take it off again.
+void TranslateAAfter(const std::vector<Stroke>& before, const std::vector<Stroke>& after) {
+    Strokes(before);
+    const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
+    TranslateMessage(&msg);
+    Strokes(after);
+}
+
+void SystemKeyWithShift(WPARAM key) {
+    layer::StrokeKey(Shift, false);
+    DefWindowProcA(NewWindow(), WM_SYSKEYDOWN, key, 1);
+    layer::StrokeKey(Shift, true);
 }
 
 struct Refusal {
@@ -149,57 +182,31 @@ const Refusal Refusals[] = {
      "TranslateMessage of the key 0x7, which is no key"},
     {"TranslateMessageWithShiftDown",
      [] {
-         layer::StrokeKey(0x10, false);
-         const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
-         TranslateMessage(&msg);
-         layer::StrokeKey(0x10, true);
+         TranslateAAfter({{Shift, false}}, {{Shift, true}});
      },
-     "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on"},
+     WithModifier},
     {"TranslateMessageWithCtrlDown",
      [] {
-         layer::StrokeKey(0x11, false);
-         const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
-         TranslateMessage(&msg);
-         layer::StrokeKey(0x11, true);
+         TranslateAAfter({{Ctrl, false}}, {{Ctrl, true}});
      },
-     "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on"},
+     WithModifier},
     {"TranslateMessageWithCapsLockOn",
      [] {
-         layer::StrokeKey(0x14, false);
-         layer::StrokeKey(0x14, true);
-         const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
-         TranslateMessage(&msg);
-         layer::StrokeKey(0x14, false);
-         layer::StrokeKey(0x14, true);
+         TranslateAAfter({{CapsLock, false}, {CapsLock, true}},
+                         {{CapsLock, false}, {CapsLock, true}});
      },
-     "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on"},
+     WithModifier},
+    // Held down, the lock turns on once.
     {"TranslateMessageAfterCapsLockHeldUntilItRepeats",
      [] {
-         // Held down, the lock turns on once.
-         layer::StrokeKey(0x14, false);
-         layer::StrokeKey(0x14, false);
-         layer::StrokeKey(0x14, true);
-         const MSG msg{NewWindow(), WM_KEYDOWN, 'A', 1, 0, {0, 0}};
-         TranslateMessage(&msg);
-         layer::StrokeKey(0x14, false);
-         layer::StrokeKey(0x14, true);
+         TranslateAAfter({{CapsLock, false}, {CapsLock, false}, {CapsLock, true}},
+                         {{CapsLock, false}, {CapsLock, true}});
      },
-     "TranslateMessage of the key 0x41 with Shift, Ctrl or a lock on"},
+     WithModifier},
     {"StrokeOfAMouseButton", [] { layer::StrokeKey(0x01, false); },
      "a stroke of the key 0x1, which is no key"},
-    {"ShiftF10",
-     [] {
-         layer::StrokeKey(0x10, false);
-         DefWindowProcA(NewWindow(), WM_SYSKEYDOWN, VK_F10, 1);
-         layer::StrokeKey(0x10, true);
-     },
-     "WM_SYSKEYDOWN 0x79 with Shift down"},
-    {"ShiftEscape",
-     [] {
-         layer::StrokeKey(0x10, false);
-         DefWindowProcA(NewWindow(), WM_SYSKEYDOWN, VK_ESCAPE, 1);
-         layer::StrokeKey(0x10, true);
-     },
+    {"ShiftF10", [] { SystemKeyWithShift(VK_F10); }, "WM_SYSKEYDOWN 0x79 with Shift down"},
+    {"ShiftEscape", [] { SystemKeyWithShift(VK_ESCAPE); },
      "WM_SYSKEYDOWN 0x1b with Shift down"},
     {"AltEnterOnAMinimisedWindow",
      [] { DefWindowProcA(MinimisedWindow(), WM_SYSCHAR, '\r', 1 | LPARAM(1) << 29); },
