@@ -8,6 +8,7 @@
 #include "linuxlayer/control/windows_control.h"
 #include "linuxlayer/win32/message_queue.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -58,25 +59,23 @@ constexpr Key Keyboard[] = {
     {0xDB, '['},  {0xDC, '\\'}, {0xDD, ']'},  {0xDE, '\''},
 };
 
-const Key* FindKey(WPARAM virtualKey) {
-    static Key digitOrLetter;
-    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) {
-        digitOrLetter = {
-            virtualKey,
-            static_cast<char>(virtualKey >= 'A' ? virtualKey - 'A' + 'a' : virtualKey)};
-        return &digitOrLetter;
+// The key of the keyboard, or none.
+std::optional<Key> FindKey(WPARAM virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        return Key{virtualKey, static_cast<char>(virtualKey - 'A' + 'a')};
+    }
+    if (virtualKey >= '0' && virtualKey <= '9') {
+        return Key{virtualKey, static_cast<char>(virtualKey)};
     }
     if (virtualKey >= VK_F1 && virtualKey <= VK_F1 + 11) {
-        static Key function;
-        function = {virtualKey, 0};
-        return &function;
+        return Key{virtualKey, 0};
     }
     for (const Key& key : Keyboard) {
         if (key.virtualKey == virtualKey) {
-            return &key;
+            return key;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 bool Toggles(WPARAM virtualKey) {
@@ -88,7 +87,7 @@ bool Toggles(WPARAM virtualKey) {
 std::vector<WPARAM> KeyboardKeys() {
     std::vector<WPARAM> keys;
     for (WPARAM key = 0; key <= 0xFF; ++key) {
-        if (FindKey(key) != nullptr) {
+        if (FindKey(key)) {
             keys.push_back(key);
         }
     }
@@ -100,7 +99,7 @@ bool KeyIsDown(WPARAM virtualKey) {
 }
 
 void StrokeKey(WPARAM virtualKey, bool up) {
-    if (FindKey(virtualKey) == nullptr) {
+    if (!FindKey(virtualKey)) {
         ReportModelError("a stroke of the key " + Hex(virtualKey) +
                          ", which is no key of the keyboard modelled");
         return;
@@ -148,8 +147,8 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg) {
     }
     // The key's character, posted behind whatever is queued already.
     const WPARAM virtualKey = lpMsg->wParam;
-    const Key* key = FindKey(virtualKey);
-    if (key == nullptr) {
+    const std::optional<Key> key = FindKey(virtualKey);
+    if (!key) {
         ReportModelError("TranslateMessage of the key " + Hex(virtualKey) +
                          ", which is no key of the keyboard modelled");
         return TRUE;
