@@ -1,11 +1,15 @@
 """Windows programs under Wine as the harness starts them: each part of the command line
 reaches the program as it is, or is refused, and the exit code comes back whole, as
 Windows gives it, where Wine's own exit status keeps it only modulo 256 (61536 as 96, 256
-as a success)."""
+as a success). A run is always bounded: a program that never ends is ended and said so,
+and a program is over only once its process has gone, having let go of the output it
+inherited."""
 
 import os
+import subprocess
 import tempfile
 import unittest
+from unittest import mock
 
 from harness import wine
 
@@ -42,6 +46,55 @@ class CommandLineTest(unittest.TestCase):
         for part in ("100%", "%PATH%", 'say "hi"', "two\r\nlines", "C:\\folder\\"):
             with self.subTest(part), self.assertRaises(ValueError):
                 wine.command_line("/bin/prog.exe", [part])
+
+
+class NeverEnding:
+    """A stand-in for a program under Wine that never ends: a wait without a timeout would
+    never return, so it fails the test instead."""
+
+    def __init__(self, exe, args, cwd, env, stdout=None, stderr=None):
+        pass
+
+    def wait(self, timeout=None):
+        if timeout is None:
+            raise AssertionError("waited without a timeout for a program that never ends")
+        return None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        pass
+
+
+class WaitTest(unittest.TestCase):
+    def test_a_run_that_never_ends_fails_within_its_timeout(self):
+        with mock.patch.object(wine, "WindowsProgram", NeverEnding), self.assertRaisesRegex(
+            TimeoutError, "prog.exe still ran after 5 s"
+        ):
+            wine.run("/bin/prog.exe", [], "/", {}, 5)
+
+    def test_the_program_is_over_once_its_process_has_gone(self):
+        with tempfile.TemporaryDirectory() as folder:
+            program = wine.WindowsProgram.__new__(wine.WindowsProgram)
+            program.process = subprocess.Popen(["true"])
+            program.env = {"WINEPREFIX": folder}
+            program._name = "lumwick.exe"
+            program._exit_code_file = os.path.join(folder, "exit_code.txt")
+            with open(program._exit_code_file, "w") as f:
+                f.write("61536 \n")
+            for what, timeout, lingers, code in (
+                ("gone at once", None, 0, 61536),
+                ("gone after a while", None, 3, 61536),
+                ("gone within the timeout", 60, 3, 61536),
+            ):
+                looks = iter([4321] * lingers + [None])
+                with self.subTest(what), mock.patch.object(
+                    wine, "process_id", side_effect=lambda prefix, name: next(looks)
+                ) as process_id, mock.patch.object(wine.time, "sleep"):
+                    self.assertEqual(code, program.wait(timeout))
+                    self.assertEqual(lingers + 1, process_id.call_count)
+                    process_id.assert_called_with(folder, "lumwick.exe")
 
 
 class ExitCodeTest(unittest.TestCase):
