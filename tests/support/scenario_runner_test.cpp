@@ -57,11 +57,9 @@ TEST(EndedCleanly, FailsEachRunThatBreaksOneOfItsRules) {
         {"a model error",
          [](Scenario& s) { s.afterWinMain = [] { layer::ReportModelError("planted"); }; },
          "model error: planted"},
-        {"d3d8.dll left loaded",
-         [](Scenario& s) { s.afterWinMain = LoadD3d8; },
+        {"d3d8.dll left loaded", [](Scenario& s) { s.afterWinMain = LoadD3d8; },
          "d3d8.dll loads left: 1\", not"},
-        {"a signal",
-         [](Scenario& s) { s.afterWinMain = [] { std::raise(SIGABRT); }; },
+        {"a signal", [](Scenario& s) { s.afterWinMain = [] { std::raise(SIGABRT); }; },
          "the program died of signal 6"},
         {"a loop that never ends", [](Scenario& s) { s.beforeTurn = nullptr; },
          "stopped: the message loop ran past its last turn"},
@@ -103,7 +101,7 @@ TEST(ScenarioRunner, StopsARunawayLoopAfterTwoHundredTurns) {
 
 TEST(ScenarioRunner, TurnGivesTheLinesOfThatTurnAlone) {
     ProgramRun run;
-    run.events = {"before", "turn 1", "a",   "turn 2", "b", "c", "turn 3",
+    run.events = {"before", "turn 1",         "a",     "turn 2",  "b", "c", "turn 3",
                   "d",      "WinMain() -> 0", "after", "turn 31", "e"};
     EXPECT_THAT(run.Turn(1), ElementsAre("a"));
     EXPECT_THAT(run.Turn(2), ElementsAre("b", "c"));
