@@ -52,7 +52,9 @@ class ContractRuns(unittest.TestCase):
     def run_wine(self, name, code, answers):
         module = contract(name)
         if name == "d3d8":
-            with mock.patch.object(module.wine, "run_on_virtual_screen", probe_run(code, answers)):
+            with mock.patch.object(
+                module.wine, "run_on_virtual_screen", probe_run(code, answers)
+            ):
                 return module.run_wine("probe.exe", "800x600x16")
         with mock.patch.object(module.wine, "run", probe_run(code, answers)), mock.patch.object(
             module.wine, "wait_for_wine_server"
@@ -70,7 +72,8 @@ class ContractRuns(unittest.TestCase):
                 ("wrote none", 0, None),
             ):
                 with self.subTest(name, what=what), self.assertRaisesRegex(
-                    RuntimeError, "probe.exe under Wine on .* failed with %d:\nprobe output" % code
+                    RuntimeError,
+                    "probe.exe under Wine on .* failed with %d:\nprobe output" % code,
                 ):
                     self.run_wine(name, code, written)
 
