@@ -3,15 +3,18 @@ reaches the program as it is, or is refused, and the exit code comes back whole,
 Windows gives it, where Wine's own exit status keeps it only modulo 256 (61536 as 96, 256
 as a success). A run is always bounded: a program that never ends is ended and said so,
 and a program is over only once its process has gone, having let go of the output it
-inherited."""
+inherited. The copies of the Wine prefix that tests run in side by side keep their registry
+to themselves."""
 
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
 from unittest import mock
 
 from harness import wine
+from harness.deadline import Deadline
 
 
 class CommandLineTest(unittest.TestCase):
@@ -114,3 +117,47 @@ class ExitCodeTest(unittest.TestCase):
                         )
         finally:
             wine.wait_for_wine_server(env)
+
+
+class PrefixCopyTest(unittest.TestCase):
+    uses_wine_prefix = True  # runs Wine, in copies of the prefix of its own
+
+    KEY = "HKCU\\Software\\Lumwick"
+
+    def in_copy(self, copy, *command):
+        """The exit status of the Windows command in the copy of that id, as CTest's slot
+        would name it to wine-run.sh, which makes the copy on first use."""
+        env = {k: v for k, v in os.environ.items() if k != "WINEPREFIX"}
+        env.update(CTEST_RESOURCE_GROUP_0_WINE_PREFIX="id:%s,slots:1" % copy, WINEDEBUG="-all")
+        status = subprocess.run(
+            ["bash", wine.WINE_RUN, *command],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            timeout=Deadline(wine.SERVER_TIMEOUT).seconds,
+        ).returncode
+        # The registry reaches the copy's files when its server ends.
+        wine.wait_for_wine_server(dict(env, WINEPREFIX=wine._prefix(env)))
+        return status
+
+    def test_a_registry_write_in_one_copy_stays_out_of_the_other(self):
+        ids = ["isolation_%d_%s" % (os.getpid(), side) for side in ("a", "b")]
+        folders = [os.path.join(wine.BASE_PREFIX + "-prefixes", i) for i in ids]
+        try:
+            for copy in ids:
+                self.assertEqual(0, self.in_copy(copy, "reg", "query", "HKCU\\Software"))
+            # Checked before anything is written: through a link, Wine's server would write
+            # into the build tree's prefix and every copy at once.
+            for folder in folders:
+                for name in ("system.reg", "user.reg", "userdef.reg"):
+                    path = os.path.join(folder, name)
+                    self.assertEqual(1, os.stat(path).st_nlink, "%s has other links" % path)
+            self.assertEqual(
+                0, self.in_copy(ids[0], "reg", "add", self.KEY, "/v", "Copy", "/d", "a", "/f")
+            )
+            self.assertEqual(0, self.in_copy(ids[0], "reg", "query", self.KEY, "/v", "Copy"))
+            self.assertNotEqual(0, self.in_copy(ids[1], "reg", "query", self.KEY, "/v", "Copy"))
+        finally:
+            for folder in folders:
+                wine.end_session(dict(os.environ, WINEPREFIX=folder))
+                shutil.rmtree(folder, ignore_errors=True)
