@@ -67,7 +67,9 @@ def prefix_faults(tests, spec):
         for group in properties.get("RESOURCE_GROUPS", []):
             for requirement in group["requirements"]:
                 if requirement[".type"] == "wine_prefix" and requirement["slots"] != 1:
-                    faults.append("%s: asks for %d slots of a prefix" % (name, requirement["slots"]))
+                    faults.append(
+                        "%s: asks for %d slots of a prefix" % (name, requirement["slots"])
+                    )
     prefixes = [prefix for local in spec["local"] for prefix in local.get("wine_prefix", [])]
     ids = [prefix["id"] for prefix in prefixes]
     if len(set(ids)) != len(ids) or any(prefix["slots"] != 1 for prefix in prefixes):
@@ -119,7 +121,12 @@ class JudgesTest(unittest.TestCase):
             ("at the floor", {"a": {"TIMEOUT": 60}}, {"a": 0.1}, []),
             ("past the floor", {"a": {"TIMEOUT": 61}}, {"a": 0.1}, ["a: a timeout of 61 s"]),
             ("unmeasured", {"a": {"TIMEOUT": 300}}, {}, []),
-            ("unmeasured, past minutes", {"a": {"TIMEOUT": 301}}, {}, ["a: a timeout of 301 s"]),
+            (
+                "unmeasured, past minutes",
+                {"a": {"TIMEOUT": 301}},
+                {},
+                ["a: a timeout of 301 s"],
+            ),
         ):
             with self.subTest(what):
                 faults = timeout_faults(tests, measured)
