@@ -2,7 +2,8 @@
 has a timeout, and none one far beyond what the tests of the tree take, as CTest measured
 them in its last run (Testing/Temporary/CTestCostData.txt) or, before any run, beyond
 minutes; and in a Windows build every test that asks for a Wine prefix asks for one slot,
-of prefixes that CTest hands out each under an id of its own. The judges are shown failing
+of prefixes that CTest hands out each under an id of its own, while a host build's tests
+ask for none. The judges are shown failing
 on lists made here."""
 
 import json
@@ -96,11 +97,14 @@ class TestListTest(unittest.TestCase):
 
     def test_each_wine_test_has_a_prefix_of_its_own(self):
         spec_file = os.path.join(self.build, "wine-prefixes.json")
+        tests = listed_tests(self.build)
         if not os.path.exists(spec_file):
-            self.skipTest("a host build runs nothing under Wine")
+            # A host build hands out no prefix: a test that asked for one would never run.
+            self.assertEqual([], [name for name, p in tests.items() if "RESOURCE_GROUPS" in p])
+            return
         with open(spec_file) as f:
             spec = json.load(f)
-        self.assertEqual([], prefix_faults(listed_tests(self.build), spec))
+        self.assertEqual([], prefix_faults(tests, spec))
 
 
 def spec_of(*ids):

@@ -16,7 +16,8 @@ constexpr uint32_t Teal = 0xFF008080;
 
 // A whole read's image of one column, rows top to bottom.
 bmptest::Image Column(const std::vector<uint32_t>& pixels) {
-    return {1, static_cast<uint32_t>(pixels.size()), bmptest::Pixels(pixels.begin(), pixels.end())};
+    return {1, static_cast<uint32_t>(pixels.size()),
+            bmptest::Pixels(pixels.begin(), pixels.end())};
 }
 
 // A reader's rows: each (row, pixel) in turn, the pixel written unless `written` is false.
@@ -63,20 +64,41 @@ TEST(RowsOfImage, RejectsEachFaultyReader) {
     const std::vector<FaultyReader> readers = {
         // Both reads left the second row's pixel unwritten; the whole image happened to hold
         // the first row's pixel there, as the one row of the piecewise read did.
-        {"a pixel left unwritten", Column({Teal, Teal}), {{0, Teal}, {1, 0, false}}, false,
+        {"a pixel left unwritten",
+         Column({Teal, Teal}),
+         {{0, Teal}, {1, 0, false}},
+         false,
          "row 1 differs from the whole read at x 0"},
-        {"another pixel", Column({Teal, Teal}), {{0, Teal}, {1, 0xFF008081}}, false,
+        {"another pixel",
+         Column({Teal, Teal}),
+         {{0, Teal}, {1, 0xFF008081}},
+         false,
          "row 1 differs from the whole read at x 0"},
-        {"a row twice", Column({Teal, Teal}), {{0, Teal}, {0, Teal}}, false,
+        {"a row twice",
+         Column({Teal, Teal}),
+         {{0, Teal}, {0, Teal}},
+         false,
          "row 0 came as row 1 of 2"},
-        {"a row left out", Column({Teal, Teal, Teal}), {{0, Teal}, {2, Teal}}, false,
+        {"a row left out",
+         Column({Teal, Teal, Teal}),
+         {{0, Teal}, {2, Teal}},
+         false,
          "row 2 came as row 1 of 3"},
-        {"a row too many", Column({Teal}), {{0, Teal}, {1, Teal}}, false,
+        {"a row too many",
+         Column({Teal}),
+         {{0, Teal}, {1, Teal}},
+         false,
          "row 1 came as row 1 of 1"},
         {"the last row missing", Column({Teal, Teal}), {{0, Teal}}, false, "1 of 2 rows came"},
-        {"the alpha another", Column({Teal}), {{0, 0x80008080}}, false,
+        {"the alpha another",
+         Column({Teal}),
+         {{0, 0x80008080}},
+         false,
          "the alpha differs from the whole read's"},
-        {"made opaque, but not", Column({0x00008080}), {{0, 0x00008080}}, true,
+        {"made opaque, but not",
+         Column({0x00008080}),
+         {{0, 0x00008080}},
+         true,
          "the image was made opaque, and is not"},
     };
     for (const FaultyReader& reader : readers) {

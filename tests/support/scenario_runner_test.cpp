@@ -141,16 +141,15 @@ TEST(ProbeAnswers, AKeyThatComesTwiceFailsTheWrite) {
                 HasSubstr("probe: the answer \"caps: GetDeviceCaps(0)\" came twice"));
 }
 
-// Under AddressSanitizer the presets bound the resident memory instead.
+// Under AddressSanitizer, whose shadow memory needs the address space, the test presets
+// bound the resident memory instead.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(MemoryBound, AHostTestCannotTakeMoreThanOneGibibyte) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "bounded by ASAN_OPTIONS' hard_rss_limit_mb";
-#else
     rlimit bound{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &bound), 0);
     EXPECT_LE(bound.rlim_cur, rlim_t{1} << 30);
     void* const block = std::malloc(size_t{3} << 29); // 1.5 GiB
     EXPECT_EQ(block, nullptr);
     std::free(block);
-#endif
 }
+#endif
