@@ -65,6 +65,7 @@ class AllowedDifferences(unittest.TestCase):
             ),
             (blocks(REASON, CAPS, REASON, CHECK), ":7: the reason of .*:1 again"),
             (REASON + CAPS, ":1: a reason stands in a block of its own"),
+            (REASON + "key: caps: REF\n", ":1: a reason stands in a block of its own"),
             (blocks(REASON, CAPS.replace("runtime: D3D_OK\n", "")), ":3: no runtime"),
         ]:
             with self.subTest(text=text), self.assertRaisesRegex(ValueError, error):

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <d3d8.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -28,11 +29,20 @@ Scenario Clean() {
 }
 
 // As the engine loads it, and never frees it.
-void LoadD3d8() {
+HMODULE LoadD3d8() {
     char folder[MAX_PATH] = {};
     GetSystemDirectoryA(folder, MAX_PATH);
-    LoadLibraryExA((std::string(folder) + "\\d3d8.dll").c_str(), nullptr,
-                   LOAD_WITH_ALTERED_SEARCH_PATH);
+    return LoadLibraryExA((std::string(folder) + "\\d3d8.dll").c_str(), nullptr,
+                          LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+// A Direct3D object that nobody releases.
+void LeaveDirect3D() {
+    using Create = IDirect3D8*(WINAPI*)(UINT);
+    // Through void(*)(), which converts to any function pointer type without a warning.
+    const auto create = reinterpret_cast<Create>(
+        reinterpret_cast<void (*)()>(GetProcAddress(LoadD3d8(), "Direct3DCreate8")));
+    create(D3D_SDK_VERSION);
 }
 
 struct BrokenRun {
@@ -57,8 +67,10 @@ TEST(EndedCleanly, FailsEachRunThatBreaksOneOfItsRules) {
         {"a model error",
          [](Scenario& s) { s.afterWinMain = [] { layer::ReportModelError("planted"); }; },
          "model error: planted"},
-        {"d3d8.dll left loaded", [](Scenario& s) { s.afterWinMain = LoadD3d8; },
-         "d3d8.dll loads left: 1\", not"},
+        {"d3d8.dll left loaded", [](Scenario& s) { s.afterWinMain = [] { LoadD3d8(); }; },
+         "alive: none; d3d8.dll loads left: 1\", not"},
+        {"a Direct3D object left", [](Scenario& s) { s.afterWinMain = LeaveDirect3D; },
+         "Direct3D objects alive: d3d:"},
         {"a signal", [](Scenario& s) { s.afterWinMain = [] { std::raise(SIGABRT); }; },
          "the program died of signal 6"},
         {"a loop that never ends", [](Scenario& s) { s.beforeTurn = nullptr; },

@@ -151,6 +151,7 @@ class ColourTest(unittest.TestCase):
             ("near one", off_by(self.FORBIDDEN[0], tolerance), "a colour of the texture"),
             ("just beyond it", off_by(self.FORBIDDEN[0], tolerance + 1), None),
             ("the clear colour", picture.CLEAR, "the clear colour"),
+            ("the clear colour as a 16-bit screen shows it", (0, 0, 49), "the clear colour"),
         ):
             with self.subTest(what):
                 failures, first = picture.check_uniform(
