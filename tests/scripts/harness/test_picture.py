@@ -58,6 +58,19 @@ class OutlineTest(unittest.TestCase):
                     if failures:
                         self.assertRegex(failures[0], r"^case: shot: the square is not where")
 
+    def test_a_busy_machine_stretches_the_frames_age(self):
+        # The frame drawn 0.5 s before the shot: twice what an idle machine allows.
+        shot = ModelShot(2.2, 0, 0)
+        shot.taken_at = (2.7, 2.7)
+        for factor, passes in ((1.0, False), (2.1, True)):
+            with self.subTest(factor=factor), mock.patch.object(
+                picture, "stretch", return_value=factor
+            ):
+                failures, angle, lag = picture.check_outline(shot, "case", "shot")
+                self.assertEqual(passes, not failures, failures)
+                if passes:
+                    self.assertAlmostEqual(0.5, lag, places=2)
+
     def test_the_tolerance_holds_its_own_edge(self):
         shot = ModelShot(0.6, 0, 0)
         for worst, passes in (
