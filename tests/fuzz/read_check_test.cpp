@@ -48,7 +48,10 @@ TEST(ReadCheck, RejectsEachWrongWholeRead) {
         {"fewer pixels than its size", true,
          [](WholeRead& r) { r.image.pixels = bmptest::Pixels(3, 0); },
          "beyond the limits or of another size"},
-        {"refused what loads", true, [](WholeRead& r) { r = {false, {}, "no"}; },
+        {"refused what loads", true,
+         [](WholeRead& r) {
+             r = {false, {}, "no"};
+         },
          "the piecewise read's headers say \"\", the whole read's \"no\""},
         {"loaded what is refused", false, [](WholeRead& r) { r.loaded = true; },
          "beyond the limits"},
