@@ -27,8 +27,10 @@ logs=build/logs
 mkdir -p "$logs"
 rm -f "$logs"/*.status "$logs"/*.result
 jobs=$(nproc)
-# Tests under Wine mostly wait (cmake/WinePrefixes.cmake): at least four side by side.
-wine_jobs=$((jobs < 4 ? 4 : jobs))
+# Tests under Wine mostly wait (cmake/WinePrefixes.cmake): at least four side by side. But
+# a demo's run keeps about two processors busy (Wine and Mesa's renderer), and both Windows
+# stages may test at once: each starts at most half as many runs as there are processors.
+wine_jobs=$((jobs / 2 < 4 ? 4 : jobs / 2))
 started=$SECONDS
 terminal=
 [ -t 1 ] && terminal=1

@@ -3,6 +3,7 @@ tree's Wine prefix (or a test's copy of it), on a private virtual X display (or 
 user would and reads what they show. The end-to-end tests, the engine's smoke test, the
 Direct3D 8 contract's Wine runs, the benchmarks under Wine and the scripts all use it.
 
+    deadline.py        the one deadline of each wait, which a loaded machine stretches
     wine.py            Windows programs under Wine in a prefix, one session at a time in
                        each, with their exit codes as Windows gives them
     xvfb.py            a private virtual X display

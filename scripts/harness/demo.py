@@ -14,9 +14,12 @@ import tempfile
 import time
 
 from . import screen, wine
+from .deadline import Deadline
 
 WINDOW_TITLE = "Lumwick Prog"
 POLL = 0.05
+# What one call of xdotool may take on an idle machine, with a wide margin.
+TOOL_TIMEOUT = 10
 
 # Wine's own messages: its debug channels ("0024:err:d3d:..." or "err:d3d:..."), which
 # WINEDEBUG=-all mostly silences, the loader's notes ("wine: ...") and wine-run.sh's
@@ -45,17 +48,31 @@ class User:
     while whatever runs the demo still runs."""
 
     def _xdotool(self, *args):
-        return subprocess.run(
-            ["xdotool", *args], env=self.env, capture_output=True, text=True, timeout=10
-        )
+        """xdotool's result; RuntimeError when it outlasts its own stretched deadline."""
+        deadline = Deadline(TOOL_TIMEOUT)
+        try:
+            return subprocess.run(
+                ["xdotool", *args],
+                env=self.env,
+                capture_output=True,
+                text=True,
+                timeout=deadline.seconds,
+            )
+        except subprocess.TimeoutExpired:
+            raise RuntimeError(
+                "xdotool %s still ran after %.0f s" % (" ".join(args), deadline.seconds)
+            ) from None
 
     def wait_for_window(self, timeout):
-        """The id of the program's window, or None if it exits or shows none in time."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and self.running():
+        """The id of the program's window, or None if it exits or shows none in time.
+        Looks at least once, however short the timeout."""
+        deadline = Deadline(timeout)
+        while self.running():
             found = self._xdotool("search", "--name", "^%s$" % WINDOW_TITLE).stdout.split()
             if found:
                 return found[0]
+            if deadline.passed():
+                return None
             time.sleep(POLL)
         return None
 
@@ -63,10 +80,12 @@ class User:
         """True once a frame shows: the screen's corner turns from black (no window yet,
         or the window's black brush) to another colour. False if the program exits or
         shows none in time."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and self.running():
+        deadline = Deadline(timeout)
+        while self.running():
             if screen.capture(self.display).pixel(2, 2) != (0, 0, 0):
                 return True
+            if deadline.passed():
+                return False
             time.sleep(POLL)
         return False
 
@@ -138,7 +157,7 @@ class Demo(User):
                 stderr=subprocess.STDOUT,
             )
             try:
-                code = taskkill.wait(timeout=timeout)
+                code = taskkill.wait(timeout=Deadline(timeout).seconds)
             except subprocess.TimeoutExpired:
                 taskkill.kill()
                 taskkill.wait()

@@ -14,6 +14,8 @@ Each check returns a list of failure messages, empty when the screenshots agree.
 import math
 import time
 
+from .deadline import stretch
+
 CLEAR = (0, 0, 50)
 # A 5-bit channel holds 50 as 6 of 31, which reads back as 49; a little more covers
 # rounding on the way.
@@ -21,7 +23,8 @@ CLEAR_TOLERANCE = 6
 # Texels pass through a 16-bit texture or back buffer, and filtering blends neighbours.
 TEXTURE_TOLERANCE = 16
 # A screenshot shows the last frame presented, drawn up to this long before it was
-# taken (a few milliseconds on an idle machine, more on a busy one).
+# taken on an idle machine (a few milliseconds there); a busy one stretches it as it
+# stretches the waits (deadline.py), its frames reaching the screen later.
 FRAME_LATENCY = 0.25
 # How far the square's measured edges may lie from the model's, in pixels.
 EDGE_TOLERANCE = 3
@@ -143,10 +146,11 @@ def fit_angle(image):
     matches the square's edges on the span rows best; returns (seconds, angle, worst
     edge error in pixels, [(row, measured, expected)])."""
     start, end = image.taken_at
+    earliest = start - FRAME_LATENCY * stretch()
     rows = [int(image.height * f) for f in SPAN_ROWS]
     measured = [measured_span(image, y) for y in rows]
     best = None
-    for ms in range(int(end * 1000), int((start - FRAME_LATENCY) * 1000) - 1, -1):
+    for ms in range(int(end * 1000), int(earliest * 1000) - 1, -1):
         angle = angle_at(ms / 1000)
         worst = 0.0
         expected = []

@@ -5,7 +5,8 @@ a screenshot.
     python3 scripts/harness run LUMWICK_EXE WINEPREFIX
     python3 scripts/harness run LUMWICK_EXE WINEPREFIX SCREENSHOT_PNG [--screen 800x600x16] [--seconds 2]
 
-On the display, the program's log and Wine's lines reach this tool's output as they come.
+On the display, the program's log and Wine's lines reach this tool's output as they come,
+and none of the Wine processes that outlive the program holds it.
 On the virtual display, after the given time the screenshot waits for a moment when the
 square shows the texture's readable side to the camera (the side seen after half a turn),
 at most one more turn; then Escape ends the program, and its log follows the screenshot's
@@ -16,7 +17,10 @@ ordinary endings: Escape, a failed frame, a close by the window manager.
 
 import math
 import os
+import select
+import sys
 import tempfile
+import threading
 import time
 
 from . import picture, screen, wine
@@ -47,11 +51,55 @@ def main(name, argv):
         return run_on_virtual_display(args, os.path.join(scratch, "stderr.log"))
 
 
+# How often the copy of the program's output looks for more once the program has ended.
+POLL = 0.05
+
+
+def copy_output(fd, ended, out):
+    """Copies what comes on fd to out as it comes, until the end of fd or, once ended is
+    set, until nothing more is waiting: a process that still holds fd's other end then
+    holds it for nobody."""
+    while True:
+        if select.select([fd], [], [], POLL)[0]:
+            data = os.read(fd, 65536)
+            if not data:
+                return
+            out.write(data)
+            out.flush()
+        elif ended.is_set():
+            return
+
+
 def run_on_display(exe, prefix):
-    with wine.WindowsProgram(
-        exe, (), os.path.dirname(exe), dict(os.environ, WINEPREFIX=prefix), stdin=None
-    ) as program:
-        code = program.wait()
+    # The program's output reaches this tool's through a pipe of its own: the Wine
+    # processes that its session starts (services, the desktop's explorer.exe) inherit the
+    # program's output and outlive it by seconds, and holding run.sh's own they would keep
+    # a reader of it (scripts/run.sh | tee) waiting after run.sh had said the demo ended.
+    read_end, write_end = os.pipe()
+    ended = threading.Event()
+    copier = threading.Thread(target=copy_output, args=(read_end, ended, sys.stdout.buffer))
+    sys.stdout.flush()
+    try:
+        with wine.WindowsProgram(
+            exe,
+            (),
+            os.path.dirname(exe),
+            dict(os.environ, WINEPREFIX=prefix),
+            stdin=None,
+            stdout=write_end,
+            stderr=write_end,
+        ) as program:
+            os.close(write_end)
+            write_end = None
+            copier.start()
+            code = program.wait()
+    finally:
+        ended.set()
+        if copier.is_alive():
+            copier.join()
+        if write_end is not None:
+            os.close(write_end)
+        os.close(read_end)
     return report([], code, log_file(exe))
 
 

@@ -12,6 +12,8 @@ import subprocess
 import time
 import zlib
 
+from .deadline import Deadline
+
 XWD_HEADER_FIELDS = 25
 XWD_VERSION = 7
 ZPIXMAP = 2
@@ -96,6 +98,8 @@ def _channel(mask):
 
 
 CAPTURE_ATTEMPTS = 5
+# What one xwd may take on an idle machine, with a wide margin.
+XWD_TIMEOUT = 30
 
 
 def capture(display, clock=time.monotonic):
@@ -105,7 +109,9 @@ def capture(display, clock=time.monotonic):
     for attempt in range(1, CAPTURE_ATTEMPTS + 1):
         before = clock()
         result = subprocess.run(
-            ["xwd", "-root", "-silent", "-display", display], capture_output=True, timeout=30
+            ["xwd", "-root", "-silent", "-display", display],
+            capture_output=True,
+            timeout=Deadline(XWD_TIMEOUT).seconds,
         )
         if result.returncode == 0:
             return Image(result.stdout, (before, clock()))

@@ -7,7 +7,13 @@ import os
 import subprocess
 import time
 
+from .deadline import Deadline
+
+# What openbox takes to manage the screen, one xprop or xdotool call, and openbox's end,
+# on an idle machine, with a wide margin.
 START_TIMEOUT = 20
+TOOL_TIMEOUT = 10
+STOP_TIMEOUT = 10
 POLL = 0.05
 
 
@@ -17,7 +23,7 @@ def _run(display, *command):
         env=dict(os.environ, DISPLAY=display),
         capture_output=True,
         text=True,
-        timeout=10,
+        timeout=Deadline(TOOL_TIMEOUT).seconds,
     ).stdout
 
 
@@ -36,12 +42,12 @@ class Openbox:
             stderr=subprocess.DEVNULL,
         )
         # Managing the screen once it names itself on the root window.
-        deadline = time.monotonic() + START_TIMEOUT
+        deadline = Deadline(START_TIMEOUT)
         while "window id" not in _xprop(display, "-root", "_NET_SUPPORTING_WM_CHECK"):
-            if time.monotonic() > deadline or self.process.poll() is not None:
+            if deadline.passed() or self.process.poll() is not None:
                 self.stop()
                 raise RuntimeError(
-                    "openbox did not start on %s within %d s" % (display, START_TIMEOUT)
+                    "openbox did not start on %s within %.0f s" % (display, deadline.seconds)
                 )
             time.sleep(POLL)
 
@@ -61,7 +67,7 @@ class Openbox:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(timeout=10)
+            self.process.wait(timeout=Deadline(STOP_TIMEOUT).seconds)
 
     def __enter__(self):
         return self

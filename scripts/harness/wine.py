@@ -17,7 +17,9 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
+from .deadline import Deadline
 from .xvfb import Xvfb
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -81,14 +83,21 @@ def _wineserver():
     return shutil.which("wineserver") or "wineserver"
 
 
+# What wineserver -w or -k may take on an idle machine, with a wide margin: a server
+# outlives its last program by 3 s.
+SERVER_TIMEOUT = 60
+# How often a wait for a process to go looks again.
+POLL = 0.05
+
+
 def wait_for_wine_server(env):
     """Waits until the Wine server of the prefix that env names has ended."""
-    subprocess.run([_wineserver(), "-w"], env=env, timeout=60)
+    subprocess.run([_wineserver(), "-w"], env=env, timeout=Deadline(SERVER_TIMEOUT).seconds)
 
 
 def end_session(env):
     """Ends every program of the prefix that env names, and its server."""
-    subprocess.run([_wineserver(), "-k"], env=env, timeout=60)
+    subprocess.run([_wineserver(), "-k"], env=env, timeout=Deadline(SERVER_TIMEOUT).seconds)
 
 
 def close_session(env):
@@ -157,6 +166,7 @@ class WindowsProgram:
         env = dict(os.environ if env is None else env)
         env[COMMAND_VARIABLE] = command_line(exe, args)
         self.env = env
+        self._name = os.path.basename(exe)
         self._folder = tempfile.mkdtemp(prefix="lumwick-run-")
         batch = os.path.join(self._folder, "run.bat")
         with open(batch, "w", newline="") as f:
@@ -175,12 +185,20 @@ class WindowsProgram:
         return self.process.poll() is None
 
     def wait(self, timeout=None):
-        """The program's exit code as Windows gives it, or None if it still runs after
-        timeout seconds."""
+        """The program's exit code as Windows gives it, once its process has gone (or the
+        deadline has passed), or None if cmd still runs after timeout seconds (stretched
+        on a loaded machine)."""
+        deadline = None if timeout is None else Deadline(timeout)
         try:
-            status = self.process.wait(timeout=timeout)
+            status = self.process.wait(timeout=None if deadline is None else deadline.left())
         except subprocess.TimeoutExpired:
             return None
+        # cmd sees the program end as soon as Wine's server counts it ended, while its
+        # Linux process may still be closing its files: the output it inherited among
+        # them, which the reader of a pipe would wait for after this run had reported.
+        gone = Deadline(SERVER_TIMEOUT) if deadline is None else deadline
+        while process_id(_prefix(self.env), self._name) is not None and not gone.passed():
+            time.sleep(POLL)
         try:
             with open(self._exit_code_file) as f:
                 written = f.read()

@@ -10,9 +10,13 @@ import select
 import signal
 import subprocess
 import tempfile
-import time
 
+from .deadline import Deadline
+
+# What Xvfb takes to accept connections, or to end when asked, on an idle machine, with a
+# wide margin.
 START_TIMEOUT = 20
+STOP_TIMEOUT = 10
 PR_SET_PDEATHSIG = 1
 
 
@@ -66,13 +70,13 @@ class Xvfb:
             os.close(read_end)
 
     def _read_display_number(self, fd):
-        deadline = time.monotonic() + START_TIMEOUT
+        deadline = Deadline(START_TIMEOUT)
         text = b""
         while not text.endswith(b"\n"):
-            left = deadline - time.monotonic()
+            left = deadline.left()
             if left <= 0 or not select.select([fd], [], [], left)[0]:
                 raise RuntimeError(
-                    "Xvfb %s did not start within %d s" % (self.geometry, START_TIMEOUT)
+                    "Xvfb %s did not start within %.0f s" % (self.geometry, deadline.seconds)
                 )
             chunk = os.read(fd, 64)
             if not chunk:
@@ -87,7 +91,7 @@ class Xvfb:
         if self.process.poll() is None:
             self.process.terminate()
             try:
-                self.process.wait(timeout=10)
+                self.process.wait(timeout=Deadline(STOP_TIMEOUT).seconds)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()

@@ -1,9 +1,12 @@
 """How python_tests.py finds a folder's Python cases, on folders of test files made here:
 every method counts, the cases that run programs in the Wine prefix are marked so, and a
 file that does not load or two cases of one name stop the listing instead of losing a
-case."""
+case; and, in a CMake project made here, such a listing becomes a test that fails in the
+folder's place."""
 
+import json
 import os
+import subprocess
 import tempfile
 import textwrap
 import unittest
@@ -61,3 +64,39 @@ class FindCasesTest(unittest.TestCase):
         ):
             with self.subTest(what), self.assertRaises(error):
                 self.find(files)
+
+
+PROJECT = """
+cmake_minimum_required(VERSION 3.25)
+project(Cases NONE)
+enable_testing()
+set(LUMWICK_HOST_TEST_TIMEOUT 60)
+set(LUMWICK_WINE_TEST_TIMEOUT 180)
+include([[%s]])
+add_subdirectory(cases)
+"""
+
+
+class CTestListTest(unittest.TestCase):
+    def listed(self, source):
+        """The names that CTest lists for a folder "cases" holding test_one.py."""
+        with tempfile.TemporaryDirectory() as scratch:
+            cases = os.path.join(scratch, "source", "cases")
+            os.makedirs(cases)
+            with open(os.path.join(cases, "..", "CMakeLists.txt"), "w") as f:
+                f.write(PROJECT % os.path.join(python_tests.REPO, "cmake", "PythonTests.cmake"))
+            with open(os.path.join(cases, "CMakeLists.txt"), "w") as f:
+                f.write("lumwick_add_python_tests()\n")
+            with open(os.path.join(cases, "test_one.py"), "w") as f:
+                f.write(textwrap.dedent(source))
+            build = os.path.join(scratch, "build")
+            run = dict(capture_output=True, text=True, check=True, timeout=60)
+            subprocess.run(["cmake", "-S", os.path.dirname(cases), "-B", build], **run)
+            listing = subprocess.run(
+                ["ctest", "--test-dir", build, "--show-only=json-v1"], **run
+            ).stdout
+        return sorted(test["name"] for test in json.loads(listing)["tests"])
+
+    def test_a_folder_that_cannot_be_listed_fails_in_its_place(self):
+        self.assertEqual(["cases.one.one", "cases.one.two"], self.listed(LOCAL))
+        self.assertEqual(["cases.listing"], self.listed("import no_such_module\n"))

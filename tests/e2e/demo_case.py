@@ -15,13 +15,17 @@ import unittest
 
 import make_texture as texture
 from harness import picture, screen
+from harness.deadline import Deadline
 from harness.demo import POLL, Demo
 from harness.wine import WINE_PREFIX
 from harness.xvfb import Xvfb
 
+# Each wait's allowance on an idle machine; every wait stretches it on a loaded one
+# (harness/deadline.py).
 START_TIMEOUT = 60  # the first run in a new prefix waits for wineboot
 FIRST_FRAME_TIMEOUT = 30
-EXIT_TIMEOUT = 5
+# Without a window manager Wine waits 2 s for one before the window may close.
+EXIT_TIMEOUT = 10
 SETTLE = 0.3
 SHOTS = 5
 SHOT_INTERVAL = 0.5
@@ -107,14 +111,16 @@ class DemoCase(unittest.TestCase):
         return "exit code %s, log %r" % (demo.wait_for_exit(0), demo.log_lines())
 
     def wait_until(self, demo, condition, what):
-        deadline = time.monotonic() + START_TIMEOUT
+        deadline = Deadline(START_TIMEOUT)
         while not condition():
             if not demo.running():
                 self.fail(
                     "%s: the demo ended before %s; %s" % (self.case, what, self.describe(demo))
                 )
-            if time.monotonic() > deadline:
-                self.fail("%s: %s did not come within %d s" % (self.case, what, START_TIMEOUT))
+            if deadline.passed():
+                self.fail(
+                    "%s: %s did not come within %.0f s" % (self.case, what, deadline.seconds)
+                )
             time.sleep(POLL)
 
     def wait_for_first_frame(self, demo):
@@ -146,8 +152,8 @@ class DemoCase(unittest.TestCase):
         self.assertEqual(
             0,
             code,
-            "%s: exit code after Escape (None: still running after %d s); log %r"
-            % (self.case, EXIT_TIMEOUT, demo.log_lines()),
+            "%s: exit code after Escape (None: still running after %d s, stretched on a "
+            "loaded machine); log %r" % (self.case, EXIT_TIMEOUT, demo.log_lines()),
         )
         return time.monotonic() - pressed
 

@@ -16,6 +16,7 @@ import subprocess
 import threading
 
 from harness import ending, wine
+from harness.deadline import Deadline
 from harness.demo import User
 from harness.window_manager import Openbox
 from harness.xvfb import Xvfb
@@ -57,7 +58,7 @@ class RunScript(User):
     def wait_for_exit(self, timeout):
         """run.sh's exit status, or None if it still runs."""
         try:
-            return self.process.wait(timeout=timeout)
+            return self.process.wait(timeout=Deadline(timeout).seconds)
         except subprocess.TimeoutExpired:
             return None
 
@@ -89,7 +90,7 @@ class RunScript(User):
             self.process.wait()
             wine.end_session(self.env)
         wine.wait_for_wine_server(self.env)
-        self.reader.join(END_TIMEOUT)
+        self.reader.join(Deadline(END_TIMEOUT).seconds)
         self.process.stdout.close()
 
 

@@ -9,9 +9,8 @@ A second Game_Shutdown would find neither shader nor device and call nothing tha
 traces; the host's scenario tests count the calls themselves.
 """
 
-import time
-
 from harness.d3d8_trace import Trace
+from harness.deadline import Deadline
 from harness.demo import POLL
 from harness.xvfb import Xvfb
 
@@ -71,10 +70,10 @@ class ShutdownTest(DemoCase):
         from the program's start until the window shows, it closes the window while the
         device and the scene are still being set up, or soon after."""
         with Xvfb(800, 600, 16) as x, self.demo(x.display, wine_debug=TRACE) as demo:
-            deadline = time.monotonic() + START_TIMEOUT
+            deadline = Deadline(START_TIMEOUT)
             asked = None
             taskkill = None
-            while asked is None and demo.running() and time.monotonic() < deadline:
+            while asked is None and demo.running() and not deadline.passed():
                 # taskkill succeeds once the process runs, with a window or without; only
                 # a window that was there before it started is sure to get the message.
                 shown = demo.wait_for_window(POLL) is not None

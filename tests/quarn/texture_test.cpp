@@ -322,6 +322,20 @@ TEST_F(EngineTest, TheDevicesTextureFormatIsCheckedOnceForEachDisplayFormat) {
     EXPECT_THAT(LogLines(), IsEmpty());
 }
 
+// What the first load learnt of a device without a format is no reason of its own: a
+// second load on that device names the same one, not an empty one.
+TEST_F(EngineTest, EachLoadOnADeviceWithoutATextureFormatSaysWhy) {
+    ASSERT_TRUE(InitDevice(window));
+    const std::string path = files.Write("picture.bmp", bmptest::PictureFile(3, Picture));
+    layer::SetEveryResult(D3dCall::CheckDeviceFormat, D3DERR_NOTAVAILABLE);
+    const std::string line = "qD3DTextureManager::LoadFromFile: \"" + path +
+                             "\": the device supports none of the engine's texture formats\n";
+
+    EXPECT_EQ(textures.LoadFromFile(path.c_str()), Invalid);
+    EXPECT_EQ(textures.LoadFromFile(path.c_str()), Invalid);
+    EXPECT_THAT(LogLines(), ElementsAre(line, line));
+}
+
 struct FailingTextureCall {
     const char* name;
     D3dCall call;

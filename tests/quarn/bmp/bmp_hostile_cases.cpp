@@ -41,6 +41,13 @@ void AddShortAndForeignFiles(std::vector<BmpCase>& cases) {
         Refused("v5_header_longer_than_file",
                 Prefix(WriteBmp(MaskedPicture(124, 24, BiRgb, Masks888, false)), 100),
                 "124-byte info header runs past the end"));
+    // Files that end exactly where their info header does hold the whole header: each is
+    // refused for what comes after it, its colour table or its pixel data.
+    cases.push_back(Refused("ends_at_info_header_end", Prefix(picture, 54),
+                            "pixel data offset 54 is at or past the end of the 54-byte file"));
+    cases.push_back(Refused("core_ends_at_info_header_end",
+                            Prefix(WriteBmp(PalettePicture(12, 8, false, true)), 26),
+                            "colours runs past the end of the 26-byte file"));
     for (uint32_t size : {0u, 16u, 52u, 56u, 64u, 0xFFFFFFFFu}) {
         cases.push_back(Refused("header_size_" + std::to_string(size),
                                 Changed(Picture24(), [&](BmpFile& f) { f.headerSize = size; }),

@@ -1,6 +1,7 @@
 """What scripts/run.sh says of the demo's exit code (harness/ending.py): each ending named,
 the ordinary ones a success of the script, a failed start and a Windows status code
-explained and a failure of it."""
+explained and a failure of it, the status codes from 0xC0000000 on and no lower, and the
+log file named for the one ending whose reason it keeps."""
 
 import contextlib
 import io
@@ -25,6 +26,9 @@ class EndingTest(unittest.TestCase):
             (-1073741819, "0xC0000005 STATUS_ACCESS_VIOLATION: the program crashed", 1),
             (-1073741512, "0xC0000138 an NTSTATUS error", 1),
             (96, "not an exit code the demo gives", 1),
+            (-1073741824, "0xC0000000 an NTSTATUS error", 1),
+            (-1073741825, "not an exit code the demo gives", 1),
+            (0xC0000135, "0xC0000135 STATUS_DLL_NOT_FOUND", 1),
             (None, "still ran", 1),
         ):
             with self.subTest(code):
@@ -45,6 +49,14 @@ class EndingTest(unittest.TestCase):
             printed.getvalue().splitlines()[:2],
         )
         self.assertIn("/games/lumwick/quarn.log", printed.getvalue().splitlines()[-1])
+
+    def test_only_a_failed_start_of_the_device_points_to_the_log_file(self):
+        for code in (0, 61536, -1, -2, -3, -1073741819, 96, None):
+            with self.subTest(code):
+                printed = io.StringIO()
+                with contextlib.redirect_stdout(printed):
+                    ending.report([], code, "/games/lumwick/quarn.log")
+                self.assertEqual(code == -3, "quarn.log" in printed.getvalue())
 
 
 if __name__ == "__main__":

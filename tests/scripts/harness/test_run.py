@@ -1,11 +1,14 @@
 """What the run tool (harness/run.py, scripts/run.sh's screenshot run) reports when the
 demo does not end as asked, over a stand-in for the demo under Wine and its screen: a
-program that never ended is a failure of the tool, said as such, never a success."""
+program that never ended is a failure of the tool, said as such, never a success. On the
+display, the program's output is copied as it comes, and the copy ends with the program
+even while a process that outlives it still holds the program's end of the pipe."""
 
 import contextlib
 import io
 import os
 import tempfile
+import threading
 import unittest
 from unittest import mock
 
@@ -97,6 +100,37 @@ class RunToolTest(unittest.TestCase):
                 self.assertIn(
                     "exit code: %s" % ("0" if status == 0 else "none"), printed.getvalue()
                 )
+
+
+class CopyOutputTest(unittest.TestCase):
+    def test_ends_with_the_program_though_another_process_holds_its_output(self):
+        read_end, write_end = os.pipe()  # write_end stays open, as a lingering service's
+        try:
+            out = io.BytesIO()
+            ended = threading.Event()
+            copier = threading.Thread(
+                target=run.copy_output, args=(read_end, ended, out), daemon=True
+            )
+            copier.start()
+            os.write(write_end, b"log: a line\n")
+            os.write(write_end, b"the last line\n")
+            ended.set()
+            copier.join(10)
+            self.assertFalse(copier.is_alive(), "the copy waited for the pipe's end")
+            self.assertEqual(b"log: a line\nthe last line\n", out.getvalue())
+        finally:
+            ended.set()
+            os.close(write_end)
+            os.close(read_end)
+
+    def test_copies_to_the_end_of_a_pipe_that_every_writer_closed(self):
+        read_end, write_end = os.pipe()
+        os.write(write_end, b"all of it\n")
+        os.close(write_end)
+        out = io.BytesIO()
+        run.copy_output(read_end, threading.Event(), out)
+        os.close(read_end)
+        self.assertEqual(b"all of it\n", out.getvalue())
 
 
 if __name__ == "__main__":

@@ -1,11 +1,14 @@
 """The screenshot reader and PNG writer on dumps made here, in the layouts that the
 end-to-end runs do not all meet: a 5-6-5 screen with padded lines, 32 bits per pixel
 in either byte order, and a colour table before the pixels; and every value of a 16-bit
-screen's 5- and 6-bit channels, each read as the nearest 8-bit value."""
+screen's 5- and 6-bit channels, each read as the nearest 8-bit value. A capture whose xwd
+fails is taken again a few times, and then fails: it never passes for a picture."""
 
 import struct
+import subprocess
 import unittest
 import zlib
+from unittest import mock
 
 from harness import screen
 
@@ -142,3 +145,30 @@ class ScreenFormatTest(unittest.TestCase):
             zlib.crc32(chunk), struct.unpack(">I", png[idat_at + 4 + idat_length :][:4])[0]
         )
         self.assertTrue(png.endswith(b"IEND\xaeB`\x82"))
+
+
+class CaptureTest(unittest.TestCase):
+    def capture(self, results):
+        """capture() over a stand-in xwd that ends with each (exit code, output) in turn."""
+        runs = iter(results)
+
+        def xwd(command, **kwargs):
+            code, output = next(runs)
+            return subprocess.CompletedProcess(command, code, output, b"BadMatch")
+
+        with mock.patch.object(screen.subprocess, "run", xwd), mock.patch.object(
+            screen.time, "sleep"
+        ):
+            return screen.capture(":99")
+
+    def test_a_failed_capture_is_no_picture(self):
+        dump = xwd(1, 1, 32, (0xFF0000, 0xFF00, 0xFF), [[0x102030]])
+        failed = (1, b"")
+        attempts = screen.CAPTURE_ATTEMPTS
+        self.assertEqual(
+            (16, 32, 48), self.capture([failed] * (attempts - 1) + [(0, dump)]).pixel(0, 0)
+        )
+        with self.assertRaisesRegex(RuntimeError, "xwd on :99 failed %d times" % attempts):
+            self.capture([failed] * attempts + [(0, dump)])
+        with self.assertRaisesRegex(ValueError, "XWD data too short"):
+            self.capture([(0, b"")])
