@@ -104,11 +104,11 @@ TEST(EndedCleanly, FailsARunWhoseDrawingDidNotArriveWhole) {
 }
 
 // A program that never ends its loop is stopped at the documented turn, not later.
-TEST(ScenarioRunner, StopsARunawayLoopAfterTwoHundredTurns) {
+TEST(ScenarioRunner, StopsARunawayLoopAfterAThousandTurns) {
     const ProgramRun run = RunProgram({});
     EXPECT_EQ(run.child.exitStatus, RunawayLoopStatus);
-    EXPECT_EQ(run.FramesByTurn().size(), 201u);
-    EXPECT_THAT(run.Turn(201), ElementsAre("the message loop did not end"));
+    EXPECT_EQ(run.FramesByTurn().size(), 1001u);
+    EXPECT_THAT(run.Turn(1001), ElementsAre("the message loop did not end"));
 }
 
 TEST(ScenarioRunner, TurnGivesTheLinesOfThatTurnAlone) {
