@@ -131,6 +131,10 @@ void Declarations(Probe& probe, IDirect3DDevice8* device) {
         got = device->GetVertexShaderDeclaration(handle, read.data(), &shorter);
         answers.Add("GetVertexShaderDeclaration(" + of + ", data, one DWORD too few)",
                     WithOutputs(ResultText(got), std::to_string(shorter) + " bytes"));
+        DWORD larger = size + sizeof(DWORD);
+        got = device->GetVertexShaderDeclaration(handle, read.data(), &larger);
+        answers.Add("GetVertexShaderDeclaration(" + of + ", data, a DWORD more than its size)",
+                    WithOutputs(ResultText(got), std::to_string(larger) + " bytes"));
         got = device->GetVertexShaderDeclaration(handle, read.data(), &size);
         read.resize(size / sizeof(DWORD));
         answers.Add("GetVertexShaderDeclaration(" + of + ", data, size)",

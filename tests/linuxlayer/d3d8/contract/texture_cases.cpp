@@ -123,6 +123,9 @@ void Locks(Probe& probe, IDirect3DDevice8* device) {
         }
     }
     answers.Add("UnlockRect(1)", ResultText(texture->UnlockRect(1)));
+    D3DLOCKED_RECT again{};
+    answers.Add("LockRect(0, rect, null, 0) after UnlockRect(1)",
+                ResultText(texture->LockRect(0, &again, nullptr, 0)));
     answers.Add("UnlockRect(0)", ResultText(texture->UnlockRect(0)));
     hr = texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY);
     std::vector<uint8_t> read;
