@@ -162,7 +162,8 @@ HRESULT DeviceModel::Present(const RECT* pSourceRect, const RECT* pDestRect,
 }
 
 // One level, no usage, in a format of the adapter's texture list, within its caps. A
-// texture of more levels, or of Levels 0 for the whole chain, is not modelled.
+// texture of more levels, or of Levels 0 for the whole chain, or of a usage (a render
+// target, a dynamic texture) is not modelled.
 HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
                                    D3DFORMAT Format, D3DPOOL Pool,
                                    IDirect3DTexture8** ppTexture) {
@@ -173,7 +174,8 @@ HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD U
         call.Answer(D3DERR_INVALIDCALL);
     }
     call.RefuseUnmodelled(ppTexture == nullptr, "no place for the texture");
-    const bool valid = Usage == 0 && (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
+    call.RefuseUnmodelled(Usage != 0, "usage " + Hex(Usage));
+    const bool valid = (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
                        Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0;
     call.RefuseWhen(!valid, D3DERR_INVALIDCALL);
     call.Follow(SizeResult(Width, Height));

@@ -90,18 +90,21 @@ HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
     });
 }
 
-// Depth-stencil surfaces and textures, in the formats of the adapter's lists, on any
-// display format.
+// Depth-stencil surfaces and textures without a usage, in the formats of the adapter's
+// lists, on any display format. Another usage or resource is not modelled.
 HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
                                          D3DFORMAT AdapterFormat, DWORD Usage,
                                          D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) {
     ModelCall call(D3dCall::CheckDeviceFormat, this);
+    const bool depthSurface = Usage == D3DUSAGE_DEPTHSTENCIL && RType == D3DRTYPE_SURFACE;
+    const bool texture = Usage == 0 && RType == D3DRTYPE_TEXTURE;
+    call.RefuseUnmodelled(!depthSurface && !texture, "usage " + Hex(Usage) +
+                                                         " of resource type " +
+                                                         ResourceTypeName(RType));
     call.Follow(AdapterResult(Adapter, DeviceType));
-    const bool depthSurface = Usage == D3DUSAGE_DEPTHSTENCIL && RType == D3DRTYPE_SURFACE &&
-                              Supports(D3d().depthFormats, CheckFormat);
-    const bool texture =
-        Usage == 0 && RType == D3DRTYPE_TEXTURE && Supports(D3d().textureFormats, CheckFormat);
-    call.RefuseWhen(!IsDisplayFormat(AdapterFormat) || !(depthSurface || texture),
+    const std::vector<D3DFORMAT>& formats =
+        depthSurface ? D3d().depthFormats : D3d().textureFormats;
+    call.RefuseWhen(!IsDisplayFormat(AdapterFormat) || !Supports(formats, CheckFormat),
                     D3DERR_NOTAVAILABLE);
     Check({D3dCall::CheckDeviceFormat, Adapter, DeviceType, AdapterFormat, D3DFMT_UNKNOWN,
            CheckFormat, FALSE, Usage, RType, call.Result()});

@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
             "NoSuchInterval", FullScreen(),
             [](auto& p) { p.FullScreen_PresentationInterval = 2; }, Invalid, "interval 0x2"),
         Refused(
+            "TwoIntervalsOfWhichTheAdapterHasOne", FullScreen(),
+            [](auto& p) { p.FullScreen_PresentationInterval = 0x3; }, Invalid, "interval 0x3"),
+        Refused(
             "NoSuchDepthFormat", FullScreen(),
             [](auto& p) { p.AutoDepthStencilFormat = D3DFMT_D24X4S4; }, Invalid,
             "depth buffer"),
@@ -358,6 +361,47 @@ TEST_F(D3dModel, CallsBeyondWhatTheContractChecksAreModelErrors) {
                             HasSubstr("the model resets a device to the parameters it has")));
 }
 
+// Vertex processing in hardware needs the adapter's transform in hardware; in software it
+// runs on any adapter.
+TEST_F(D3dModel, HardwareVertexProcessingNeedsAHardwareTransform) {
+    layer::D3d().caps.DevCaps = 0;
+    EXPECT_EQ(Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen()), nullptr);
+    ASSERT_EQ(layer::DeviceCreations().size(), 1u);
+    EXPECT_THAT(layer::DeviceCreations()[0].refusal,
+                HasSubstr("an adapter without hardware transform"));
+    device = Create(D3DCREATE_SOFTWARE_VERTEXPROCESSING, FullScreen());
+    ASSERT_NE(device, nullptr);
+    device->Release();
+}
+
+// The default adapter draws into a back buffer with alpha on the display format without.
+TEST_F(D3dModel, ABackBufferWithAlphaGoesWithTheDisplayFormatWithout) {
+    for (const auto& [display, backBuffer] :
+         {std::pair{D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5}, {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}}) {
+        EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, display, backBuffer, TRUE), D3D_OK)
+            << backBuffer;
+        EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, backBuffer, backBuffer, TRUE),
+                  D3DERR_NOTAVAILABLE)
+            << backBuffer;
+    }
+}
+
+// Each adapter's caps, and each device's, name the adapter they are of.
+TEST_F(D3dModel, CapsNameTheirAdapter) {
+    layer::D3d().adapterCount = 2;
+    D3DCAPS8 caps{};
+    ASSERT_EQ(d3d->GetDeviceCaps(1, D3DDEVTYPE_HAL, &caps), D3D_OK);
+    EXPECT_EQ(caps.AdapterOrdinal, 1u);
+    D3DPRESENT_PARAMETERS p = Windowed();
+    ASSERT_EQ(d3d->CreateDevice(1, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                &p, &device),
+              D3D_OK);
+    caps = {};
+    ASSERT_EQ(device->GetDeviceCaps(&caps), D3D_OK);
+    EXPECT_EQ(caps.AdapterOrdinal, 1u);
+    device->Release();
+}
+
 // A Reset takes the device's state with it, its textures bound included; what another
 // device holds in the default pool is no matter of this device's Reset.
 TEST_F(D3dModel, AResetUnbindsTheTexturesAndMindsOnlyItsOwnDefaultPool) {
@@ -475,6 +519,18 @@ std::vector<DWORD> EndlessFunction() {
     return function;
 }
 
+// CreateTexture of a managed R5G6B5 texture, dropped again if made.
+HRESULT CreateTextureOf(IDirect3DDevice8* device, UINT width, UINT height, UINT levels = 1,
+                        DWORD usage = 0) {
+    IDirect3DTexture8* made = nullptr;
+    const HRESULT hr = device->CreateTexture(width, height, levels, usage, D3DFMT_R5G6B5,
+                                             D3DPOOL_MANAGED, &made);
+    if (made != nullptr) {
+        made->Release();
+    }
+    return hr;
+}
+
 HRESULT CreateShader(IDirect3DDevice8* device, const DWORD* declaration,
                      const std::vector<DWORD>& function) {
     DWORD handle = 0;
@@ -517,6 +573,12 @@ INSTANTIATE_TEST_SUITE_P(
             Invalid,
             "vertex shader instruction 0x2 at token 1: the model reads mov and "
             "dp4 only"},
+        ModelErrorCase{
+            "AnExppInstruction",
+            [](Fixture& f) { return CreateShader(f.device, Declaration, FunctionWith(78)); },
+            Invalid,
+            "vertex shader instruction 0x4e at token 1: the model reads mov and "
+            "dp4 only"},
         ModelErrorCase{"AnOpcodeOfNoVertexShader",
                        [](Fixture& f) {
                            return CreateShader(f.device, Declaration, FunctionWith(0x1234));
@@ -550,13 +612,26 @@ INSTANTIATE_TEST_SUITE_P(
                        Invalid,
                        "GetVertexShaderDeclaration with no size, which is not modelled"},
         ModelErrorCase{"ATextureOfTwoLevels",
+                       [](Fixture& f) { return CreateTextureOf(f.device, 4, 4, 2); }, Invalid,
+                       "CreateTexture of 2 levels: the model holds single-level textures"},
+        ModelErrorCase{"ATextureOfAUsage",
                        [](Fixture& f) {
-                           IDirect3DTexture8* made = nullptr;
-                           return f.device->CreateTexture(4, 4, 2, 0, D3DFMT_R5G6B5,
-                                                          D3DPOOL_MANAGED, &made);
+                           return CreateTextureOf(f.device, 4, 4, 1, D3DUSAGE_DEPTHSTENCIL);
+                       },
+                       Invalid, "CreateTexture with usage 0x2, which is not modelled"},
+        ModelErrorCase{"ASideThatIsNoPowerOfTwo",
+                       [](Fixture& f) { return CreateTextureOf(f.device, 4, 3); }, Invalid, ""},
+        ModelErrorCase{"ATextureOfNoHeight",
+                       [](Fixture& f) { return CreateTextureOf(f.device, 4, 0); }, Invalid, ""},
+        ModelErrorCase{"AFormatCheckOfAnotherUsage",
+                       [](Fixture& f) {
+                           return f.d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
+                                                           D3DUSAGE_DEPTHSTENCIL,
+                                                           D3DRTYPE_TEXTURE, D3DFMT_D16);
                        },
                        Invalid,
-                       "CreateTexture of 2 levels: the model holds single-level textures"},
+                       "CheckDeviceFormat with usage 0x2 of resource type TEXTURE, which is "
+                       "not modelled"},
         ModelErrorCase{"ATextureWithoutAPlaceForIt",
                        [](Fixture& f) {
                            return f.device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5,
@@ -611,6 +686,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "1 back buffer, FLIP, hwnd:1, full screen at 60 Hz, interval 0x1, depth "
                        "D24X8, flags 0x0}: the model resets a device to the parameters it has "
                        "only"},
+        ModelErrorCase{"AResetWithoutADepthBufferWhateverItsFormat",
+                       [](Fixture& f) {
+                           IDirect3DDevice8* windowed =
+                               f.Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, Windowed());
+                           D3DPRESENT_PARAMETERS same = Windowed();
+                           same.AutoDepthStencilFormat = D3DFMT_D16;
+                           const HRESULT hr = windowed->Reset(&same);
+                           windowed->Release();
+                           return hr;
+                       },
+                       D3D_OK, ""},
         ModelErrorCase{"AResetWithoutParameters",
                        [](Fixture& f) { return f.device->Reset(nullptr); }, Invalid,
                        "Reset with no presentation parameters, which is not modelled"},

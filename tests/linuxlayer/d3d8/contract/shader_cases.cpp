@@ -109,6 +109,8 @@ void Declarations(Probe& probe, IDirect3DDevice8* device) {
          {Stream0, Position, constants(0, 2), 1, 2, 3, 4, End, End, 7, 8, End}},
         {"a constant holding the end token",
          {Stream0, Position, constants(4, 1), End, End, 0, 0, End}},
+        {"a constant ending in the end token",
+         {Stream0, Position, constants(4, 1), 0, 0, 0, End, End}},
         {"constants only", {constants(8, 3), 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, End}},
     };
     Answers& answers = probe.answers;
@@ -174,6 +176,14 @@ void Handles(Probe& probe, IDirect3DDevice8* device) {
                                                                      : "a new one"));
     answers.Add("DeleteVertexShader(second)", ResultText(device->DeleteVertexShader(second)));
     answers.Add("DeleteVertexShader(third)", ResultText(device->DeleteVertexShader(third)));
+    DWORD fourth = NoShader;
+    hr = device->CreateVertexShader(VertexDecl, VertexShaderCode, &fourth, 0);
+    answers.Add("CreateVertexShader(VertexDecl, VertexShaderCode, handle, 0) after two deletes",
+                WithOutputs(HandleText(hr, fourth), fourth == third ? "the last deleted one's"
+                                                    : fourth == second
+                                                        ? "the first deleted one's"
+                                                        : "a new one"));
+    answers.Add("DeleteVertexShader(fourth)", ResultText(device->DeleteVertexShader(fourth)));
 }
 
 void ConstantRegisters(Probe& probe, IDirect3DDevice8* device) {

@@ -31,8 +31,8 @@ void StartBehind(Probe& probe, bool otherProcess,
     Heard(probe, "once the other application takes the focus");
     D3DPRESENT_PARAMETERS p = parameters(probe, window);
     IDirect3DDevice8* device = nullptr;
-    const HRESULT hr = probe.d3d->CreateDevice(0, D3DDEVTYPE_HAL, window,
-                                               D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
+    const HRESULT hr = probe.d3d->CreateDevice(
+        0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
     const std::string heard = ActivationsHeard();
     answers.Add("CreateDevice(" + ParametersText(p) + ")",
                 ResultText(hr) + (probe.windowManager ? "" : "; heard " + heard));
@@ -54,8 +54,8 @@ void StartBehind(Probe& probe, bool otherProcess,
                 ResultText(device->TestCooperativeLevel()));
     DefWindowProcA(window, WM_CLOSE, 0, 0);
     HandleMessages();
-    answers.Add("DefWindowProcA(WM_CLOSE)", WindowText(window) + "; heard " +
-                                                ActivationsHeard());
+    answers.Add("DefWindowProcA(WM_CLOSE)",
+                WindowText(window) + "; heard " + ActivationsHeard());
     answers.Add("TestCooperativeLevel() after WM_CLOSE",
                 ResultText(device->TestCooperativeLevel()));
     answers.Add("Present(null, null, null, null) after WM_CLOSE",
