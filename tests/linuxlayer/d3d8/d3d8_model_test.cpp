@@ -298,11 +298,20 @@ TEST_F(D3dModel, KeepsTheCallsThatDrawAsValuesWhileTheLayerRecords) {
         device->SetVertexShader(shader);
         device->SetVertexShader(shader + 1);
         device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, 24);
+        // AddRef and Release trace through Log itself, which alone keeps them out.
+        device->AddRef();
+        device->Release();
     };
     drawCalls();
+    const size_t traced = layer::Events().size();
     layer::SetRecording(false);
     drawCalls();
     layer::SetRecording(true);
+    EXPECT_EQ(layer::Events().size(), traced);
+    // Each float with the digits that read back as the same float.
+    EXPECT_THAT(layer::Events(),
+                testing::Contains("SetVertexShaderConstant(4, {1, 2, 3, 4, 0.5, -0.25, "
+                                  "9.99999972e-10, 1e+09}, 2) -> 0x0"));
 
     const layer::DrawingCalls& drawing = layer::Drawing();
     EXPECT_THAT(drawing.shaderCreations, ElementsAre(layer::ShaderCreation{
@@ -782,6 +791,8 @@ TEST_F(D3dModel, D3d8UnloadedUnderItsObjectsIsAModelError) {
                 ElementsAre("d3d8.dll unloaded while d3d:1 still have references",
                             "GetAdapterModeCount while d3d8.dll is not loaded"));
     module = LoadLibraryExA("d3d8.dll", nullptr, 0);
+    layer::ResetModelErrors();
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
 }
 
 } // namespace
