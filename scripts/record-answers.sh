@@ -2,10 +2,10 @@
 # Records Wine's answers to the Linux layer's contracts again, for when Wine changes: builds
 # each contract's probe for Windows x64 and x86, runs both under Wine in every variant the
 # contract records (the Direct3D 8 contract on an 800x600x16 and a 1024x768x24 Xvfb
-# screen; the Win32 contract on an 800x600x16 screen without a window manager and under
-# openbox), checks that the two agree and writes the x64 answers to the contract's
+# screen, each without a window manager and under openbox; the Win32 contract on an
+# 800x600x16 screen without a window manager and under openbox), checks that the two agree and writes the x64 answers to the contract's
 # answers/ (see its contract.py). Review the change with git diff, and the allowed
-# differences with it, before committing. Takes about 45 s for d3d8 and a minute for
+# differences with it, before committing. Takes about 5 min for d3d8 and a minute for
 # win32, the builds already done.
 # Usage: record-answers.sh [d3d8] [win32]   (both when none is named)
 set -euo pipefail

@@ -66,7 +66,7 @@ template <typename Record>
 HRESULT FillRecord(D3dCall entered, const ModelObject& device, Record* out,
                    const Record& value) {
     ModelCall call(entered, &device);
-    call.RefuseWhen(out == nullptr, D3DERR_INVALIDCALL);
+    call.RefuseUnmodelled(out == nullptr, "no record to fill");
     if (call.Going()) {
         *out = value;
     }
@@ -80,6 +80,9 @@ DeviceModel::DeviceModel(std::string name, Direct3DModel& d3d,
                          const D3DPRESENT_PARAMETERS& parameters)
     : ModelObject(std::move(name)), m_d3d(d3d), m_creation(creation), m_parameters(parameters) {
     m_d3d.Hold();
+    if (FullScreen()) {
+        D3dModel().fullScreenDevices.push_back(this);
+    }
 }
 
 // The listed mode that the back buffer matches, at the rate asked for, or at the list's
@@ -98,13 +101,8 @@ D3DDISPLAYMODE DeviceModel::Mode() const {
 }
 
 D3DDISPLAYMODE CurrentDisplayMode() {
-    for (const auto& object : D3dModel().objects) {
-        const auto* device = dynamic_cast<const DeviceModel*>(object.get());
-        if (device != nullptr && device->Alive() && device->FullScreen()) {
-            return device->Mode();
-        }
-    }
-    return D3d().desktop;
+    const std::vector<const DeviceModel*>& devices = D3dModel().fullScreenDevices;
+    return devices.empty() ? D3d().desktop : devices.front()->Mode();
 }
 
 std::string BoundTexture(const std::string& device, DWORD stage) {
@@ -118,6 +116,7 @@ std::string BoundTexture(const std::string& device, DWORD stage) {
 
 void DeviceModel::FinalRelease() {
     m_stages = {};
+    std::erase(D3dModel().fullScreenDevices, this);
     m_d3d.Drop();
 }
 
@@ -128,7 +127,7 @@ bool DeviceModel::LiveShader(DWORD handle) const {
 
 HRESULT DeviceModel::GetDirect3D(IDirect3D8** ppD3D8) {
     ModelCall call(D3dCall::GetDirect3D, this);
-    call.RefuseWhen(ppD3D8 == nullptr, D3DERR_INVALIDCALL);
+    call.RefuseUnmodelled(ppD3D8 == nullptr, "no place for the object");
     if (call.Going()) {
         m_d3d.Hold(); // the caller's, to be released
         *ppD3D8 = &m_d3d;
@@ -163,7 +162,8 @@ HRESULT DeviceModel::Present(const RECT* pSourceRect, const RECT* pDestRect,
 }
 
 // One level, no usage, in a format of the adapter's texture list, within its caps. A
-// texture of more levels, or of Levels 0 for the whole chain, is not modelled.
+// texture of more levels, or of Levels 0 for the whole chain, or of a usage (a render
+// target, a dynamic texture) is not modelled.
 HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage,
                                    D3DFORMAT Format, D3DPOOL Pool,
                                    IDirect3DTexture8** ppTexture) {
@@ -173,8 +173,9 @@ HRESULT DeviceModel::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD U
                          " levels: the model holds single-level textures");
         call.Answer(D3DERR_INVALIDCALL);
     }
-    const bool valid = ppTexture != nullptr && Usage == 0 &&
-                       (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
+    call.RefuseUnmodelled(ppTexture == nullptr, "no place for the texture");
+    call.RefuseUnmodelled(Usage != 0, "usage " + Hex(Usage));
+    const bool valid = (Pool == D3DPOOL_MANAGED || Pool == D3DPOOL_DEFAULT) &&
                        Supports(D3d().textureFormats, Format) && TexelBytes(Format) != 0;
     call.RefuseWhen(!valid, D3DERR_INVALIDCALL);
     call.Follow(SizeResult(Width, Height));
@@ -279,9 +280,11 @@ HRESULT DeviceModel::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primit
 HRESULT DeviceModel::CreateVertexShader(const DWORD* pDeclaration, const DWORD* pFunction,
                                         DWORD* pHandle, DWORD Usage) {
     ModelCall call(D3dCall::CreateVertexShader, this);
-    const std::string refusal = pFunction != nullptr ? VertexShaderRefusal(pFunction) : "";
-    call.RefuseWhen(pDeclaration == nullptr || pHandle == nullptr || !refusal.empty(),
-                    D3DERR_INVALIDCALL);
+    call.RefuseUnmodelled(pDeclaration == nullptr, "no declaration");
+    call.RefuseUnmodelled(pHandle == nullptr, "no place for the handle");
+    const std::string refusal =
+        call.Going() && pFunction != nullptr ? VertexShaderRefusal(pFunction) : "";
+    call.RefuseWhen(!refusal.empty(), D3DERR_INVALIDCALL);
     const TokenStream declaration = ReadDeclaration(pDeclaration);
     if (call.Going()) {
         if (m_deletedShaders.empty()) {
@@ -330,10 +333,12 @@ HRESULT DeviceModel::DeleteVertexShader(DWORD Handle) {
 }
 
 // The declaration as the device read it, to its end token; with no data, its size in
-// bytes, and with too little room for it, an invalid call that changes nothing.
+// bytes, and with too little room for it, an invalid call that changes nothing. A copy
+// leaves the size the caller gave, as Wine's does.
 HRESULT DeviceModel::GetVertexShaderDeclaration(DWORD Handle, void* pData, DWORD* pSizeOfData) {
     ModelCall call(D3dCall::GetVertexShaderDeclaration, this);
-    call.RefuseWhen(!LiveShader(Handle) || pSizeOfData == nullptr, D3DERR_INVALIDCALL);
+    call.RefuseUnmodelled(pSizeOfData == nullptr, "no size");
+    call.RefuseWhen(!LiveShader(Handle), D3DERR_INVALIDCALL);
     if (call.Going()) {
         const std::vector<DWORD>& declaration = m_declarations[Handle - FirstShaderHandle];
         const auto bytes = static_cast<DWORD>(declaration.size() * sizeof(DWORD));
@@ -341,8 +346,9 @@ HRESULT DeviceModel::GetVertexShaderDeclaration(DWORD Handle, void* pData, DWORD
         if (call.Going()) {
             if (pData != nullptr) {
                 std::memcpy(pData, declaration.data(), bytes);
+            } else {
+                *pSizeOfData = bytes;
             }
-            *pSizeOfData = bytes;
         }
     }
     return call.Return([&] { return Hex(Handle) + ", " + Pointer(pData); });

@@ -1,6 +1,7 @@
-// The device lost and mended: a full-screen device is lost when another application takes
-// the activation, its window minimised as the runtime minimises it; once its application
-// is back the device is not reset until Reset mends it, while Present answers
+// The device lost and mended: a full-screen device is lost when its application is
+// deactivated, as when another application takes the activation or the application's last
+// visible window goes, its window minimised as the runtime minimises it; once its
+// application is back the device is not reset until Reset mends it, while Present answers
 // D3DERR_DEVICELOST throughout. A windowed device is not lost (Wine's d3d8 keeps it
 // working, and the demo's windowed fallback draws on once it is back).
 #include "linuxlayer/control/model_errors.h"
@@ -46,7 +47,7 @@ void DeviceModel::ApplicationActivated(bool active) {
     if (!active && m_state == State::Operational) {
         m_state = State::Lost;
         MinimiseWindowArea(m_parameters.hDeviceWindow);
-        Log(Name() + " lost: another application took the focus");
+        Log(Name() + " lost: its application was deactivated");
     } else if (active && m_state == State::Lost) {
         m_state = State::NotReset;
         Log(Name() + " not reset: its application is back");
@@ -78,7 +79,7 @@ HRESULT DeviceModel::TestCooperativeLevel() {
 // it has only: a Reset to others is not modelled.
 HRESULT DeviceModel::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
     ModelCall call(D3dCall::Reset, this);
-    call.RefuseWhen(pPresentationParameters == nullptr, D3DERR_INVALIDCALL);
+    call.RefuseUnmodelled(pPresentationParameters == nullptr, "no presentation parameters");
     D3DPRESENT_PARAMETERS asked{};
     if (call.Going()) {
         asked = *pPresentationParameters;

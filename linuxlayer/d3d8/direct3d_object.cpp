@@ -2,12 +2,13 @@
 // with the platform's windowed and full-screen rules, and CreateDevice, which refuses
 // presentation parameters that the platform would refuse and, full screen, fits the
 // window to the mode and finds whether the display can be put in it before it looks at
-// the rest.
+// the rest; a full-screen device made activates its application.
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/present_parameters.h"
 #include "linuxlayer/d3d8/value_names.h"
+#include "linuxlayer/win32/application_activation.h"
 
 namespace layer {
 namespace {
@@ -51,8 +52,8 @@ UINT Direct3DModel::GetAdapterModeCount(UINT Adapter) {
 
 HRESULT Direct3DModel::EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) {
     ModelCall call(D3dCall::EnumAdapterModes, this);
-    call.RefuseWhen(!ValidAdapter(Adapter) || Mode >= D3d().modes.size() || !pMode,
-                    D3DERR_INVALIDCALL);
+    call.RefuseUnmodelled(pMode == nullptr, "no record to fill");
+    call.RefuseWhen(!ValidAdapter(Adapter) || Mode >= D3d().modes.size(), D3DERR_INVALIDCALL);
     if (call.Going()) {
         *pMode = D3d().modes[Mode];
     }
@@ -61,7 +62,8 @@ HRESULT Direct3DModel::EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE*
 
 HRESULT Direct3DModel::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) {
     ModelCall call(D3dCall::GetAdapterDisplayMode, this);
-    call.RefuseWhen(!ValidAdapter(Adapter) || pMode == nullptr, D3DERR_INVALIDCALL);
+    call.RefuseUnmodelled(pMode == nullptr, "no record to fill");
+    call.RefuseWhen(!ValidAdapter(Adapter), D3DERR_INVALIDCALL);
     if (call.Going()) {
         *pMode = CurrentDisplayMode();
     }
@@ -88,18 +90,21 @@ HRESULT Direct3DModel::CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType,
     });
 }
 
-// Depth-stencil surfaces and textures, in the formats of the adapter's lists, on any
-// display format.
+// Depth-stencil surfaces and textures without a usage, in the formats of the adapter's
+// lists, on any display format. Another usage or resource is not modelled.
 HRESULT Direct3DModel::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType,
                                          D3DFORMAT AdapterFormat, DWORD Usage,
                                          D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) {
     ModelCall call(D3dCall::CheckDeviceFormat, this);
+    const bool depthSurface = Usage == D3DUSAGE_DEPTHSTENCIL && RType == D3DRTYPE_SURFACE;
+    const bool texture = Usage == 0 && RType == D3DRTYPE_TEXTURE;
+    call.RefuseUnmodelled(!depthSurface && !texture, "usage " + Hex(Usage) +
+                                                         " of resource type " +
+                                                         ResourceTypeName(RType));
     call.Follow(AdapterResult(Adapter, DeviceType));
-    const bool depthSurface = Usage == D3DUSAGE_DEPTHSTENCIL && RType == D3DRTYPE_SURFACE &&
-                              Supports(D3d().depthFormats, CheckFormat);
-    const bool texture =
-        Usage == 0 && RType == D3DRTYPE_TEXTURE && Supports(D3d().textureFormats, CheckFormat);
-    call.RefuseWhen(!IsDisplayFormat(AdapterFormat) || !(depthSurface || texture),
+    const std::vector<D3DFORMAT>& formats =
+        depthSurface ? D3d().depthFormats : D3d().textureFormats;
+    call.RefuseWhen(!IsDisplayFormat(AdapterFormat) || !Supports(formats, CheckFormat),
                     D3DERR_NOTAVAILABLE);
     Check({D3dCall::CheckDeviceFormat, Adapter, DeviceType, AdapterFormat, D3DFMT_UNKNOWN,
            CheckFormat, FALSE, Usage, RType, call.Result()});
@@ -147,9 +152,10 @@ HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hF
     // The parameters as they were passed, and the result once the rules have answered.
     DeviceCreation record{Adapter, DeviceType, hFocusWindow, BehaviorFlags, {}, {}, "", ""};
     Refusal refusal;
-    if (pPresentationParameters == nullptr || ppReturnedDeviceInterface == nullptr) {
-        refusal = {D3DERR_INVALIDCALL, "no presentation parameters or no place for the device"};
-    } else {
+    call.RefuseUnmodelled(pPresentationParameters == nullptr ||
+                              ppReturnedDeviceInterface == nullptr,
+                          "no presentation parameters or no place for the device");
+    if (pPresentationParameters != nullptr && ppReturnedDeviceInterface != nullptr) {
         record.parameters = *pPresentationParameters;
         if (call.Going() && !ValidAdapter(Adapter)) {
             refusal = {D3DERR_INVALIDCALL,
@@ -180,6 +186,11 @@ HRESULT Direct3DModel::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hF
             MakeObject<DeviceModel>("device", *this, creation, *pPresentationParameters);
         record.device = device.Name();
         *ppReturnedDeviceInterface = &device;
+        // Under Wine a full-screen device activates its application, which the focus
+        // window's procedure hears before the call returns; a windowed one leaves it as it is.
+        if (!pPresentationParameters->Windowed) {
+            ActivateApplication(hFocusWindow);
+        }
     }
     D3dModel().creations.push_back(record);
     return call.Return(

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "linuxlayer/control/d3d8_control.h"
+#include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
 #include "linuxlayer/d3d8/value_names.h"
 
@@ -37,14 +38,21 @@ public:
             m_result = hr;
         }
     }
-    // A rule that answers for itself, D3D_OK or a refusal: a call still going takes it.
-    void Follow(HRESULT answer) {
-        if (Going()) {
-            m_result = answer;
-        }
-    }
+    // A rule that answers for itself, D3D_OK or a refusal: a call still going takes its
+    // refusal, and keeps a success that a test chose.
+    void Follow(HRESULT answer) { RefuseWhen(FAILED(answer), answer); }
     // The answer whatever came before, such as a refusal of the arguments themselves.
     void Answer(HRESULT hr) { m_result = hr; }
+    // Where the call still going is one the contract does not ask of the runtime, such as
+    // one with a null pointer that the runtime may read or write through, it is a model
+    // error "Name with what, which is not modelled", answered as an invalid call.
+    void RefuseUnmodelled(bool unmodelled, const std::string& what) {
+        if (Going() && unmodelled) {
+            ReportModelError(std::string(CallName(m_call)) + " with " + what +
+                             ", which is not modelled");
+            m_result = D3DERR_INVALIDCALL;
+        }
+    }
 
     // Traces "Name(arguments()) -> answer()" and returns value through the call's hook.
     template <typename Value, typename Arguments, typename AnswerText>

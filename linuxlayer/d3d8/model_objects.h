@@ -86,9 +86,10 @@ public:
     bool FullScreen() const { return !m_parameters.Windowed; }
     D3DDISPLAYMODE Mode() const;
     const TextureModel* Bound(DWORD stage) const { return m_stages[stage]; }
-    // Another application took the activation from the device's, or gave it back: a
-    // full-screen device is lost and its window minimised, and once back it waits for a
-    // Reset. A windowed device goes on as it was.
+    // The device's application was deactivated (another application took the activation,
+    // or its last visible window went) or is active again: a full-screen device is lost
+    // and its window minimised, and once back it waits for a Reset. A windowed device goes
+    // on as it was.
     void ApplicationActivated(bool active);
 
     ULONG WINAPI AddRef() override { return TracedAddRef(); }
@@ -200,6 +201,9 @@ struct D3dState {
     DrawingCalls drawing;
     std::vector<std::unique_ptr<ModelObject>> objects;
     std::map<std::string, int> madeOfKind; // "d3d", "device", "texture"
+    // The full-screen devices alive, in the order they were made, so that the display mode
+    // is found without going through every object: a program may hold many textures.
+    std::vector<const DeviceModel*> fullScreenDevices;
 };
 D3dState& D3dModel();
 // The object of that name, alive or not, or null.

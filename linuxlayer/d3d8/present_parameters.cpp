@@ -140,7 +140,11 @@ Refusal ParameterRefusal(DWORD behaviorFlags, const D3DPRESENT_PARAMETERS& param
     return {};
 }
 
+// A minimised window stays where it is, as under Wine, until its application restores it.
 void FitDeviceWindow(HWND focusWindow, const D3DPRESENT_PARAMETERS& p) {
+    if (IsMinimisedArea(DeviceWindow(focusWindow, p))) {
+        return;
+    }
     SetWindowArea(DeviceWindow(focusWindow, p), 0, 0, static_cast<LONG>(p.BackBufferWidth),
                   static_cast<LONG>(p.BackBufferHeight));
 }

@@ -98,8 +98,8 @@ DWORD TextureModel::GetLevelCount() {
 HRESULT TextureModel::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                                DWORD Flags) {
     ModelCall call(D3dCall::LockRect, this);
-    call.RefuseWhen(Level != 0 || pLockedRect == nullptr || pRect != nullptr || m_locked ||
-                        m_pool == D3DPOOL_DEFAULT,
+    call.RefuseUnmodelled(pLockedRect == nullptr, "no record to fill");
+    call.RefuseWhen(Level != 0 || pRect != nullptr || m_locked || m_pool == D3DPOOL_DEFAULT,
                     D3DERR_INVALIDCALL);
     if (call.Going()) {
         pLockedRect->Pitch = static_cast<INT>(m_pitch);

@@ -120,7 +120,10 @@ std::string VertexShaderRefusal(const DWORD* function) {
         }
         return refusal.empty();
     });
+    // The runtime reads on past the caller's tokens, whatever they are followed by.
     if (refusal.empty() && !ended) {
+        ReportModelError("vertex shader function without its end token in " +
+                         std::to_string(MaxTokens) + " tokens, which is not modelled");
         refusal = "no end token in " + std::to_string(MaxTokens) + " tokens";
     }
     return refusal;

@@ -52,6 +52,11 @@ void MinimiseWindowArea(HWND hWnd) {
     }
 }
 
+bool IsMinimisedArea(HWND hWnd) {
+    const auto area = WindowAreas().find(hWnd);
+    return area != WindowAreas().end() && area->second.minimised;
+}
+
 void ForgetWindowArea(HWND hWnd) {
     WindowAreas().erase(hWnd);
 }

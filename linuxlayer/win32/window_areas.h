@@ -13,6 +13,7 @@ void SetWindowArea(HWND hWnd, LONG x, LONG y, LONG width, LONG height);
 // The window minimised, as Wine minimises one: at -32000,-32000, 160x24 (the system's
 // minimised size on Wine's desktop), with an empty client area.
 void MinimiseWindowArea(HWND hWnd);
+bool IsMinimisedArea(HWND hWnd);
 // The window is destroyed, and its area with it.
 void ForgetWindowArea(HWND hWnd);
 bool IsMinimisedWindow(HWND hWnd);

@@ -116,10 +116,11 @@ void SendActivateApp(bool active) {
 }
 
 // The application becomes active or inactive by what its own thread does (its first
-// visible window made, its last one destroyed): WM_ACTIVATEAPP is sent at once to each of
-// its windows, from the top down.
+// visible window made, its last one destroyed, a full-screen device made): its devices
+// hear of it, and WM_ACTIVATEAPP is sent at once to each of its windows, from the top down.
 void ChangeActivationHere(bool active) {
     M().applicationActive = active;
+    ApplicationActivationChanged(active);
     SendActivateApp(active);
 }
 
@@ -224,6 +225,14 @@ void SetApplicationActive(bool active) {
     // The change reaches the thread through its active window: one that goes before the
     // thread retrieves the change takes it along, and the windows never hear of it.
     DeliverFromOtherThread(M().activeWindow, [active] { SendActivateApp(active); });
+}
+
+void ActivateApplication(HWND hWnd) {
+    if (M().applicationActive || !IsLiveWindow(hWnd)) {
+        return;
+    }
+    M().activeWindow = hWnd;
+    ChangeActivationHere(true);
 }
 
 void CloseFromWindowManager() {

@@ -20,6 +20,7 @@ import tempfile
 import time
 
 from .deadline import Deadline
+from .window_manager import Openbox
 from .xvfb import Xvfb
 
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -248,16 +249,19 @@ def run(exe, args, cwd, env, timeout):
         return code, output.read().decode(errors="replace")
 
 
-def run_on_virtual_screen(exe, args, screen, cwd, timeout, disabled_dlls=()):
-    """run() on a new Xvfb screen of the (width, height, depth) given, in the build tree's
-    prefix, without Wine's debug output, and with the session's server gone before the
-    screen goes."""
+def run_on_virtual_screen(exe, args, screen, cwd, timeout, disabled_dlls=(), openbox=False):
+    """run() on a new Xvfb screen of the (width, height, depth) given, under openbox or no
+    window manager, in the build tree's prefix, without Wine's debug output, and with the
+    session's server gone before the screen goes."""
     env = environment(disabled_dlls=disabled_dlls)
     # A server left by an earlier run belongs to the display that run had.
     wait_for_wine_server(env)
     with Xvfb(*screen) as x:
         env["DISPLAY"] = x.display
+        window_manager = Openbox(x.display) if openbox else None
         try:
             return run(exe, args, cwd, env, timeout)
         finally:
             close_session(env)
+            if window_manager is not None:
+                window_manager.stop()

@@ -53,7 +53,9 @@ TEST(MessageLoop, EscapeClosesTheWindowAfterItsCharacterAndEndsWithZero) {
                             "TranslateMessage(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "DispatchMessageA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
                             "DefWindowProcA(hwnd:1, WM_CLOSE, 0x0, 0x0)",
-                            // The application goes inactive with its only window.
+                            // The application goes inactive with its only window, and
+                            // the full-screen device is lost with it.
+                            "device:1 lost: its application was deactivated",
                             "SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)",
                             "SentMessage(hwnd:1, WM_DESTROY, 0x0, 0x0)", "PostQuitMessage(0)",
                             "SentMessage(hwnd:1, WM_NCDESTROY, 0x0, 0x0)",
@@ -223,22 +225,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Activation {
     const char* name;
-    std::function<void()> setUp;
-    std::function<void(int)> beforeTurn;
+    const char* adapter;
+    // The program starts while another application is active, which keeps the activation
+    // from the program's new window (or takes it back before the device is made).
+    bool behindAnother;
     std::string frames;
 };
 
 class ActivationAtStart : public testing::TestWithParam<Activation> {};
 
-// Whatever WndProc sets before the loop starts holds there: nothing resets the flags.
+// The application is activated by its window's creation or, started behind another
+// application, by the full-screen CreateDevice, as under Wine: either way the first turn
+// draws. Behind another application the windowed fallback, whose CreateDevice activates
+// nothing, waits for the user to activate it (here in the third turn).
 TEST_P(ActivationAtStart, DecidesTheFirstFrame) {
     const Activation& activation = GetParam();
     const ProgramRun run = RunProgram({
-        .setUp = activation.setUp,
+        .setUp =
+            [&activation] {
+                layer::UseAdapter(activation.adapter);
+                layer::Win32().activateOnCreation = !activation.behindAnother;
+            },
         .beforeTurn =
-            [&activation](int turn) {
-                if (activation.beforeTurn) {
-                    activation.beforeTurn(turn);
+            [](int turn) {
+                if (turn == 3) {
+                    layer::SetApplicationActive(true);
                 }
                 if (turn == 4) {
                     PostMessageA(layer::FirstWindow(), WM_CLOSE, 0, 0);
@@ -251,24 +262,10 @@ TEST_P(ActivationAtStart, DecidesTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loop, ActivationAtStart,
-    testing::Values(Activation{"DuringWindowCreation", nullptr, nullptr, "FFF."},
-                    Activation{"DuringInit",
-                               [] {
-                                   layer::Win32().activateOnCreation = false;
-                                   layer::OnCall(layer::D3dCall::CreateDevice, [] {
-                                       layer::SendNow(layer::FirstWindow(), WM_ACTIVATEAPP,
-                                                      TRUE, 0);
-                                   });
-                               },
-                               nullptr, "FFF."},
-                    Activation{"InTheThirdTurn",
-                               [] { layer::Win32().activateOnCreation = false; },
-                               [](int turn) {
-                                   if (turn == 3) {
-                                       layer::SetApplicationActive(true);
-                                   }
-                               },
-                               "..F."}),
+    testing::Values(Activation{"FullScreenCreatedInFront", "wine-800x600x16", false, "FFF."},
+                    Activation{"FullScreenStartedBehind", "wine-800x600x16", true, "FFF."},
+                    Activation{"WindowedCreatedInFront", "wine-1024x768x24", false, "FFF."},
+                    Activation{"WindowedStartedBehind", "wine-1024x768x24", true, "..F."}),
     [](const testing::TestParamInfo<Activation>& info) { return info.param.name; });
 
 TEST(MessageLoop, EverySetCursorHidesTheCursorOnceMore) {

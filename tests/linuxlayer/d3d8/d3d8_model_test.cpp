@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
             "NoSuchInterval", FullScreen(),
             [](auto& p) { p.FullScreen_PresentationInterval = 2; }, Invalid, "interval 0x2"),
         Refused(
+            "TwoIntervalsOfWhichTheAdapterHasOne", FullScreen(),
+            [](auto& p) { p.FullScreen_PresentationInterval = 0x3; }, Invalid, "interval 0x3"),
+        Refused(
             "NoSuchDepthFormat", FullScreen(),
             [](auto& p) { p.AutoDepthStencilFormat = D3DFMT_D24X4S4; }, Invalid,
             "depth buffer"),
@@ -295,11 +298,20 @@ TEST_F(D3dModel, KeepsTheCallsThatDrawAsValuesWhileTheLayerRecords) {
         device->SetVertexShader(shader);
         device->SetVertexShader(shader + 1);
         device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, 24);
+        // AddRef and Release trace through Log itself, which alone keeps them out.
+        device->AddRef();
+        device->Release();
     };
     drawCalls();
+    const size_t traced = layer::Events().size();
     layer::SetRecording(false);
     drawCalls();
     layer::SetRecording(true);
+    EXPECT_EQ(layer::Events().size(), traced);
+    // Each float with the digits that read back as the same float.
+    EXPECT_THAT(layer::Events(),
+                testing::Contains("SetVertexShaderConstant(4, {1, 2, 3, 4, 0.5, -0.25, "
+                                  "9.99999972e-10, 1e+09}, 2) -> 0x0"));
 
     const layer::DrawingCalls& drawing = layer::Drawing();
     EXPECT_THAT(drawing.shaderCreations, ElementsAre(layer::ShaderCreation{
@@ -358,6 +370,420 @@ TEST_F(D3dModel, CallsBeyondWhatTheContractChecksAreModelErrors) {
                             HasSubstr("the model resets a device to the parameters it has")));
 }
 
+// Vertex processing in hardware needs the adapter's transform in hardware; in software it
+// runs on any adapter.
+TEST_F(D3dModel, HardwareVertexProcessingNeedsAHardwareTransform) {
+    layer::D3d().caps.DevCaps = 0;
+    EXPECT_EQ(Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen()), nullptr);
+    ASSERT_EQ(layer::DeviceCreations().size(), 1u);
+    EXPECT_THAT(layer::DeviceCreations()[0].refusal,
+                HasSubstr("an adapter without hardware transform"));
+    device = Create(D3DCREATE_SOFTWARE_VERTEXPROCESSING, FullScreen());
+    ASSERT_NE(device, nullptr);
+    device->Release();
+}
+
+// The default adapter draws into a back buffer with alpha on the display format without.
+TEST_F(D3dModel, ABackBufferWithAlphaGoesWithTheDisplayFormatWithout) {
+    for (const auto& [display, backBuffer] :
+         {std::pair{D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5}, {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}}) {
+        EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, display, backBuffer, TRUE), D3D_OK)
+            << backBuffer;
+        EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, backBuffer, backBuffer, TRUE),
+                  D3DERR_NOTAVAILABLE)
+            << backBuffer;
+    }
+}
+
+// Each adapter's caps, and each device's, name the adapter they are of.
+TEST_F(D3dModel, CapsNameTheirAdapter) {
+    layer::D3d().adapterCount = 2;
+    D3DCAPS8 caps{};
+    ASSERT_EQ(d3d->GetDeviceCaps(1, D3DDEVTYPE_HAL, &caps), D3D_OK);
+    EXPECT_EQ(caps.AdapterOrdinal, 1u);
+    D3DPRESENT_PARAMETERS p = Windowed();
+    ASSERT_EQ(d3d->CreateDevice(1, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                &p, &device),
+              D3D_OK);
+    caps = {};
+    ASSERT_EQ(device->GetDeviceCaps(&caps), D3D_OK);
+    EXPECT_EQ(caps.AdapterOrdinal, 1u);
+    device->Release();
+}
+
+// A Reset takes the device's state with it, its textures bound included; what another
+// device holds in the default pool is no matter of this device's Reset.
+TEST_F(D3dModel, AResetUnbindsTheTexturesAndMindsOnlyItsOwnDefaultPool) {
+    IDirect3DTexture8* texture = NewTexture(4, D3DFMT_R5G6B5);
+    ASSERT_NE(texture, nullptr);
+    IDirect3DDevice8* other = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, Windowed());
+    ASSERT_NE(other, nullptr);
+    IDirect3DTexture8* videoMemory = nullptr;
+    ASSERT_EQ(other->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &videoMemory),
+              D3D_OK);
+    ASSERT_EQ(device->SetTexture(0, texture), D3D_OK);
+    D3DPRESENT_PARAMETERS same = FullScreen();
+    EXPECT_EQ(device->Reset(&same), D3D_OK);
+    EXPECT_EQ(layer::BoundTexture("device:1", 0), "");
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+    videoMemory->Release();
+    other->Release();
+    texture->Release();
+    device->Release();
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
+}
+
+// The adapter is in the mode of the full-screen device made first of those alive, and back
+// in the desktop's once none is.
+TEST_F(D3dModel, TheDisplayModeFollowsTheFullScreenDevicesAlive) {
+    const auto mode = [this] {
+        D3DDISPLAYMODE current{};
+        d3d->GetAdapterDisplayMode(0, &current);
+        return std::to_string(current.Width) + "x" + std::to_string(current.Height);
+    };
+    IDirect3DDevice8* first = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    D3DPRESENT_PARAMETERS larger = FullScreen();
+    larger.BackBufferWidth = 800;
+    larger.BackBufferHeight = 600;
+    IDirect3DDevice8* second = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, larger);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(mode(), "640x480");
+    first->Release();
+    EXPECT_EQ(mode(), "800x600");
+    second->Release();
+    EXPECT_EQ(mode(), "1024x768");
+}
+
+// A result that a test chose and that succeeds, though not D3D_OK, lets the call do its
+// work, as a success of the runtime's does.
+TEST_F(D3dModel, AChosenSuccessOtherThanD3dOkLetsTheCallGoOn) {
+    device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    ASSERT_NE(device, nullptr);
+    constexpr HRESULT OtherSuccess = 1; // S_FALSE
+    layer::SetResult(layer::D3dCall::CreateTexture, 1, OtherSuccess);
+    IDirect3DTexture8* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture),
+              OtherSuccess);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Release(), 0u);
+    device->Release();
+    EXPECT_THAT(layer::LiveObjects(), ElementsAre("d3d:1"));
+}
+
+// The objects that the calls of the table below are made on: a full-screen device with a
+// texture of its own and a vertex shader's declaration and function.
+class ModelErrorCall : public D3dModel {
+public:
+    using D3dModel::Create;
+    using D3dModel::d3d;
+    using D3dModel::device;
+    using D3dModel::window;
+
+protected:
+    void SetUp() override {
+        D3dModel::SetUp();
+        texture = NewTexture(4, D3DFMT_A8R8G8B8);
+        ASSERT_NE(texture, nullptr);
+    }
+    void TearDown() override {
+        if (layer::References("texture:1") > 0) {
+            texture->UnlockRect(0);
+            texture->Release();
+        }
+        if (layer::References("device:1") > 0) {
+            device->Release();
+        }
+        D3dModel::TearDown();
+    }
+
+public:
+    // A texture of another device, which `device` did not make.
+    IDirect3DTexture8* OtherDevicesTexture() {
+        IDirect3DDevice8* other = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, Windowed());
+        IDirect3DTexture8* made = nullptr;
+        other->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &made);
+        other->Release();
+        return made;
+    }
+
+    IDirect3DTexture8* texture = nullptr;
+};
+
+constexpr DWORD Declaration[] = {0x20000000, 0x40020000, 0xFFFFFFFF};
+constexpr DWORD Vs11 = 0xFFFE0101;
+constexpr DWORD End = 0x0000FFFF;
+
+// vs.1.1 with one instruction of the opcode given, r0 from v0 and c1, and the end token.
+std::vector<DWORD> FunctionWith(DWORD opcode) {
+    return {Vs11, opcode, 0x800F0000, 0x90E40000, 0xA0E40001, End};
+}
+
+// Far more mov r0, v0 than the device reads before it gives up, and no end token.
+std::vector<DWORD> EndlessFunction() {
+    std::vector<DWORD> function{Vs11};
+    while (function.size() < 5000) {
+        function.insert(function.end(), {0x00000001, 0x800F0000, 0x90E40000});
+    }
+    return function;
+}
+
+// CreateTexture of a managed R5G6B5 texture, dropped again if made.
+HRESULT CreateTextureOf(IDirect3DDevice8* device, UINT width, UINT height, UINT levels = 1,
+                        DWORD usage = 0) {
+    IDirect3DTexture8* made = nullptr;
+    const HRESULT hr = device->CreateTexture(width, height, levels, usage, D3DFMT_R5G6B5,
+                                             D3DPOOL_MANAGED, &made);
+    if (made != nullptr) {
+        made->Release();
+    }
+    return hr;
+}
+
+HRESULT CreateShader(IDirect3DDevice8* device, const DWORD* declaration,
+                     const std::vector<DWORD>& function) {
+    DWORD handle = 0;
+    return device->CreateVertexShader(declaration, function.data(), &handle, 0);
+}
+
+struct ModelErrorCase {
+    const char* name;
+    // The call, made on the fixture's objects: its result, or the count it gave.
+    std::function<long(ModelErrorCall&)> call;
+    long answer;
+    // The model error it makes, or "" where the model answers as the runtime does.
+    std::string error;
+};
+
+class ModelErrors : public ModelErrorCall,
+                    public testing::WithParamInterface<ModelErrorCase> {};
+
+// Each call the model does not answer as the runtime would is refused and named, with the
+// answer the program then sees; the cases without an error are the runtime's own refusals
+// beside them, which must stay silent.
+TEST_P(ModelErrors, NameEachCallThatTheModelRefuses) {
+    const ModelErrorCase& refused = GetParam();
+    EXPECT_EQ(refused.call(*this), refused.answer);
+    if (refused.error.empty()) {
+        EXPECT_THAT(layer::ModelErrors(), IsEmpty());
+    } else {
+        EXPECT_THAT(layer::ModelErrors(), ElementsAre(HasSubstr(refused.error)));
+    }
+}
+
+using Fixture = ModelErrorCall;
+
+INSTANTIATE_TEST_SUITE_P(
+    D3dModel, ModelErrors,
+    testing::Values(
+        ModelErrorCase{
+            "AnInstructionOfVs1ThatTheModelDoesNotRead",
+            [](Fixture& f) { return CreateShader(f.device, Declaration, FunctionWith(2)); },
+            Invalid,
+            "vertex shader instruction 0x2 at token 1: the model reads mov and "
+            "dp4 only"},
+        ModelErrorCase{
+            "AnExppInstruction",
+            [](Fixture& f) { return CreateShader(f.device, Declaration, FunctionWith(78)); },
+            Invalid,
+            "vertex shader instruction 0x4e at token 1: the model reads mov and "
+            "dp4 only"},
+        ModelErrorCase{"AnOpcodeOfNoVertexShader",
+                       [](Fixture& f) {
+                           return CreateShader(f.device, Declaration, FunctionWith(0x1234));
+                       },
+                       Invalid, ""},
+        ModelErrorCase{
+            "AFunctionWithoutItsEndToken",
+            [](Fixture& f) { return CreateShader(f.device, Declaration, EndlessFunction()); },
+            Invalid,
+            "vertex shader function without its end token in 4096 tokens, which "
+            "is not modelled"},
+        ModelErrorCase{"AShaderWithoutADeclaration",
+                       [](Fixture& f) {
+                           return CreateShader(f.device, nullptr, {Vs11, End});
+                       },
+                       Invalid,
+                       "CreateVertexShader with no declaration, which is not modelled"},
+        ModelErrorCase{"AShaderWithoutAPlaceForItsHandle",
+                       [](Fixture& f) {
+                           const DWORD function[] = {Vs11, End};
+                           return f.device->CreateVertexShader(Declaration, function, nullptr,
+                                                               0);
+                       },
+                       Invalid,
+                       "CreateVertexShader with no place for the handle, which is not "
+                       "modelled"},
+        ModelErrorCase{"TheDeclarationsSizeWithoutASize",
+                       [](Fixture& f) {
+                           return f.device->GetVertexShaderDeclaration(0x101, nullptr, nullptr);
+                       },
+                       Invalid,
+                       "GetVertexShaderDeclaration with no size, which is not modelled"},
+        ModelErrorCase{"ATextureOfTwoLevels",
+                       [](Fixture& f) { return CreateTextureOf(f.device, 4, 4, 2); }, Invalid,
+                       "CreateTexture of 2 levels: the model holds single-level textures"},
+        ModelErrorCase{"ATextureOfAUsage",
+                       [](Fixture& f) {
+                           return CreateTextureOf(f.device, 4, 4, 1, D3DUSAGE_DEPTHSTENCIL);
+                       },
+                       Invalid, "CreateTexture with usage 0x2, which is not modelled"},
+        ModelErrorCase{"ASideThatIsNoPowerOfTwo",
+                       [](Fixture& f) { return CreateTextureOf(f.device, 4, 3); }, Invalid, ""},
+        ModelErrorCase{"ATextureOfNoHeight",
+                       [](Fixture& f) { return CreateTextureOf(f.device, 4, 0); }, Invalid, ""},
+        ModelErrorCase{"AFormatCheckOfAnotherUsage",
+                       [](Fixture& f) {
+                           return f.d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
+                                                           D3DUSAGE_DEPTHSTENCIL,
+                                                           D3DRTYPE_TEXTURE, D3DFMT_D16);
+                       },
+                       Invalid,
+                       "CheckDeviceFormat with usage 0x2 of resource type TEXTURE, which is "
+                       "not modelled"},
+        ModelErrorCase{"ATextureWithoutAPlaceForIt",
+                       [](Fixture& f) {
+                           return f.device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5,
+                                                          D3DPOOL_MANAGED, nullptr);
+                       },
+                       Invalid,
+                       "CreateTexture with no place for the texture, which is not modelled"},
+        ModelErrorCase{"BindingAReleasedTexture",
+                       [](Fixture& f) {
+                           f.texture->Release();
+                           return f.device->SetTexture(0, f.texture);
+                       },
+                       Invalid, "texture:1 bound to device:1 after its last reference"},
+        ModelErrorCase{"BindingAnotherDevicesTexture",
+                       [](Fixture& f) {
+                           IDirect3DTexture8* other = f.OtherDevicesTexture();
+                           const HRESULT hr = f.device->SetTexture(0, other);
+                           other->Release();
+                           return hr;
+                       },
+                       Invalid, "texture:2 bound to device:1, which did not make it"},
+        ModelErrorCase{"BindingALockedTexture",
+                       [](Fixture& f) {
+                           D3DLOCKED_RECT locked{};
+                           f.texture->LockRect(0, &locked, nullptr, 0);
+                           return f.device->SetTexture(0, f.texture);
+                       },
+                       Invalid, "texture:1 bound while locked"},
+        ModelErrorCase{"ReleasingALockedTexture",
+                       [](Fixture& f) {
+                           D3DLOCKED_RECT locked{};
+                           f.texture->LockRect(0, &locked, nullptr, 0);
+                           return static_cast<long>(f.texture->Release());
+                       },
+                       0, "texture:1 released while locked"},
+        ModelErrorCase{"LockingWithoutARecord",
+                       [](Fixture& f) { return f.texture->LockRect(0, nullptr, nullptr, 0); },
+                       Invalid, "LockRect with no record to fill, which is not modelled"},
+        ModelErrorCase{"TheLevelsOfAReleasedTexture",
+                       [](Fixture& f) {
+                           f.texture->Release();
+                           return static_cast<long>(f.texture->GetLevelCount());
+                       },
+                       0, "GetLevelCount on texture:1 after its last reference"},
+        ModelErrorCase{"AResetToOtherParameters",
+                       [](Fixture& f) {
+                           D3DPRESENT_PARAMETERS other = FullScreen();
+                           other.BackBufferCount = 1;
+                           return f.device->Reset(&other);
+                       },
+                       Invalid,
+                       "1 back buffer, FLIP, hwnd:1, full screen at 60 Hz, interval 0x1, depth "
+                       "D24X8, flags 0x0}: the model resets a device to the parameters it has "
+                       "only"},
+        ModelErrorCase{"AResetWithoutADepthBufferWhateverItsFormat",
+                       [](Fixture& f) {
+                           IDirect3DDevice8* windowed =
+                               f.Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, Windowed());
+                           D3DPRESENT_PARAMETERS same = Windowed();
+                           same.AutoDepthStencilFormat = D3DFMT_D16;
+                           const HRESULT hr = windowed->Reset(&same);
+                           windowed->Release();
+                           return hr;
+                       },
+                       D3D_OK, ""},
+        ModelErrorCase{"AResetWithoutParameters",
+                       [](Fixture& f) { return f.device->Reset(nullptr); }, Invalid,
+                       "Reset with no presentation parameters, which is not modelled"},
+        ModelErrorCase{"ADeviceWithoutParameters",
+                       [](Fixture& f) {
+                           IDirect3DDevice8* made = nullptr;
+                           return f.d3d->CreateDevice(0, D3DDEVTYPE_HAL, f.window,
+                                                      D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                                      nullptr, &made);
+                       },
+                       Invalid,
+                       "CreateDevice with no presentation parameters or no place for the "
+                       "device, which is not modelled"},
+        ModelErrorCase{"ADeviceWithoutAPlaceForIt",
+                       [](Fixture& f) {
+                           D3DPRESENT_PARAMETERS p = Windowed();
+                           return f.d3d->CreateDevice(0, D3DDEVTYPE_HAL, f.window,
+                                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                                      nullptr);
+                       },
+                       Invalid,
+                       "CreateDevice with no presentation parameters or no place for the "
+                       "device, which is not modelled"},
+        ModelErrorCase{"TheDirect3DObjectWithoutAPlaceForIt",
+                       [](Fixture& f) { return f.device->GetDirect3D(nullptr); }, Invalid,
+                       "GetDirect3D with no place for the object, which is not modelled"},
+        ModelErrorCase{"TheDevicesCapsWithoutARecord",
+                       [](Fixture& f) { return f.device->GetDeviceCaps(nullptr); }, Invalid,
+                       "GetDeviceCaps with no record to fill, which is not modelled"},
+        ModelErrorCase{"TheDevicesModeWithoutARecord",
+                       [](Fixture& f) { return f.device->GetDisplayMode(nullptr); }, Invalid,
+                       "GetDisplayMode with no record to fill, which is not modelled"},
+        ModelErrorCase{"TheCreationParametersWithoutARecord",
+                       [](Fixture& f) { return f.device->GetCreationParameters(nullptr); },
+                       Invalid,
+                       "GetCreationParameters with no record to fill, which is not modelled"},
+        ModelErrorCase{"AnAdapterModeWithoutARecord",
+                       [](Fixture& f) { return f.d3d->EnumAdapterModes(0, 0, nullptr); },
+                       Invalid,
+                       "EnumAdapterModes with no record to fill, which is not modelled"},
+        ModelErrorCase{"TheAdaptersModeWithoutARecord",
+                       [](Fixture& f) { return f.d3d->GetAdapterDisplayMode(0, nullptr); },
+                       Invalid,
+                       "GetAdapterDisplayMode with no record to fill, which is not modelled"},
+        // The adapter's caps without a record is one the contract asks: the runtime's own.
+        ModelErrorCase{
+            "TheAdaptersCapsWithoutARecord",
+            [](Fixture& f) { return f.d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, nullptr); },
+            Invalid, ""},
+        ModelErrorCase{"ACallAfterTheLastReference",
+                       [](Fixture& f) {
+                           f.texture->Release();
+                           f.device->Release();
+                           return f.device->Present(nullptr, nullptr, nullptr, nullptr);
+                       },
+                       Invalid, "Present on device:1 after its last reference"},
+        ModelErrorCase{"AnAddRefAfterTheLastReference",
+                       [](Fixture& f) {
+                           f.texture->Release();
+                           return static_cast<long>(f.texture->AddRef());
+                       },
+                       0, "AddRef of texture:1 after its last reference"},
+        ModelErrorCase{"AReleaseAfterTheLastReference",
+                       [](Fixture& f) {
+                           f.texture->Release();
+                           return static_cast<long>(f.texture->Release());
+                       },
+                       0, "Release of texture:1 after its last reference"},
+        ModelErrorCase{"FreeingAModuleThatIsNotLoaded",
+                       [](Fixture&) {
+                           int module = 0;
+                           layer::NameHandle(&module, "module:other");
+                           return static_cast<long>(
+                               FreeLibrary(reinterpret_cast<HMODULE>(&module)));
+                       },
+                       FALSE, "FreeLibrary of module:other, which is not loaded"}),
+    [](const testing::TestParamInfo<ModelErrorCase>& info) { return info.param.name; });
+
 TEST_F(D3dModel, D3d8UnloadedUnderItsObjectsIsAModelError) {
     FreeLibrary(module);
     EXPECT_EQ(d3d->GetAdapterModeCount(0), 0u);
@@ -365,6 +791,8 @@ TEST_F(D3dModel, D3d8UnloadedUnderItsObjectsIsAModelError) {
                 ElementsAre("d3d8.dll unloaded while d3d:1 still have references",
                             "GetAdapterModeCount while d3d8.dll is not loaded"));
     module = LoadLibraryExA("d3d8.dll", nullptr, 0);
+    layer::ResetModelErrors();
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
 }
 
 } // namespace

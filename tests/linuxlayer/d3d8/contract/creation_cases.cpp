@@ -142,6 +142,11 @@ const Creation FullScreenCases[] = {
     {"reference_device", [](Parameters&, Arguments& a) { a.type = D3DDEVTYPE_REF; }},
     {"software_device", [](Parameters&, Arguments& a) { a.type = D3DDEVTYPE_SW; }},
     {"adapter_1", [](Parameters&, Arguments& a) { a.adapter = 1; }},
+    {"adapter_1_software_device",
+     [](Parameters&, Arguments& a) {
+         a.adapter = 1;
+         a.type = D3DDEVTYPE_SW;
+     }},
     {"no_focus_window", NoFocusWindow},
     {"no_device_window", NoDeviceWindow},
     {"no_window", NoWindow},

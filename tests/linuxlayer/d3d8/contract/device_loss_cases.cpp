@@ -76,9 +76,25 @@ void ResetWithDefaultPoolTexture(Probe& probe) {
     ReleaseDevice(probe, made);
 }
 
+// A full-screen device released before its application loses the focus has no say in
+// what happens to the window.
+void ReleasedBeforeTheFocusGoes(Probe& probe) {
+    probe.answers.BeginCase("loss.released_device");
+    ProbeDevice made = CreateProbeDevice(probe, FullScreenParameters);
+    const HWND window = made.window;
+    if (made.device != nullptr) {
+        ReleaseDevice(probe, made);
+        FocusToAnotherApplication();
+        probe.answers.Add("window while away", WindowText(window));
+        FocusBack(window);
+        probe.answers.Add("window once back", WindowText(window));
+    }
+}
+
 } // namespace
 
 void DeviceLossCases(Probe& probe) {
+    ReleasedBeforeTheFocusGoes(probe);
     AwayAndBack(probe, "loss.full_screen", FullScreenParameters);
     AwayAndBack(probe, "loss.windowed", WindowedParameters);
     ResetWithDefaultPoolTexture(probe);

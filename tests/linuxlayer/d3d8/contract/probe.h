@@ -12,6 +12,8 @@ struct Probe {
     IDirect3D8* d3d = nullptr;
     // The adapter's display mode as the probe starts: the screen's.
     D3DDISPLAYMODE desktop = {};
+    // A window manager runs on the screen (--window-manager), which moves the focus itself.
+    bool windowManager = false;
 };
 
 // A new topmost popup over the whole screen, shown: the window the program makes. The
@@ -73,9 +75,36 @@ void ClearCases(Probe& probe);
 void ShaderCases(Probe& probe);
 void TextureCases(Probe& probe);
 void DeviceLossCases(Probe& probe);
+void StartCases(Probe& probe);
 
 // Another application takes the focus, and the probe handles the messages that this sent
 // it; then the window gets it back, and the same.
 void FocusToAnotherApplication();
 void FocusBack(HWND window);
+// The messages that came for the probe's thread, handled as a program's loop handles them;
+// on Windows, for as long as the system and the runtime take to send them all.
+void HandleMessages();
+// Another application is active before the probe makes its next window: another process's
+// window, or another thread's; false when it could not be started. The other process goes
+// when it ends; the other thread's window stays.
+bool AnotherApplicationInFront(bool otherProcess);
+// It takes the focus again, from the window the probe made since.
+void OtherApplicationTakesFocus(bool otherProcess);
+void OtherApplicationEnds();
+// Under Windows, the other process's side: its window takes the focus and stays until
+// told to go.
+int OtherApplicationProcess();
+
+// Whether the WM_ACTIVATEAPP messages that the probe's windows hear are kept from now on,
+// each as "WM_ACTIVATEAPP(1)".
+void WatchActivation(bool watch);
+// What they heard since the last call: "nothing", or the messages in order.
+std::string ActivationsHeard();
+// Whether the last WM_ACTIVATEAPP that a probe's window heard said the application is
+// active; NoteActivationHeard keeps the time it came.
+bool LastHeardActive();
+void NoteActivationHeard();
+// "active" or "inactive", as the last WM_ACTIVATEAPP that a probe's window heard said,
+// once none has come for a while (within a deadline a loaded machine can stretch).
+std::string ActivationOnceSettled();
 void ReferenceCases(Probe& probe);

@@ -4,9 +4,11 @@
 // loaded as the engine loads it (under Wine: Wine's); built for the host, the Linux
 // layer's model, which first takes on the adapter of the screen the answers were
 // recorded on.
-//   d3d8_probe ANSWERS_FILE            on Windows
-//   d3d8_probe ANSWERS_FILE ADAPTER    on the host, ADAPTER as linuxlayer/control/adapters.h
-//                                      names it
+//   d3d8_probe ANSWERS_FILE [--window-manager]           on Windows
+//   d3d8_probe ANSWERS_FILE ADAPTER [--window-manager]   on the host, ADAPTER as
+//                                                        linuxlayer/control/adapters.h names it
+// --window-manager: the screen has one, which moves the focus by its own rules; the cases
+// leave out what it, not the runtime, decides.
 #include "scene/shader_data.h"
 #include "tests/linuxlayer/d3d8/contract/probe.h"
 
@@ -29,8 +31,9 @@ CreateFunction Direct3DCreate8From(HMODULE module) {
 }
 
 // The calls around the Direct3D object, and the object itself.
-void RunCases(Answers& answers, HMODULE d3d8) {
+void RunCases(Answers& answers, HMODULE d3d8, bool windowManager) {
     Probe probe{answers};
+    probe.windowManager = windowManager;
     answers.BeginCase("d3d");
     const CreateFunction create = Direct3DCreate8From(d3d8);
     probe.d3d = create(D3D_SDK_VERSION);
@@ -49,6 +52,7 @@ void RunCases(Answers& answers, HMODULE d3d8) {
 
     AdapterCases(probe);
     CheckCases(probe);
+    StartCases(probe);
     DeviceLossCases(probe);
     CreationCases(probe);
     SceneCases(probe);
@@ -64,18 +68,24 @@ void RunCases(Answers& answers, HMODULE d3d8) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool windowManager = argc > 2 && std::string(argv[argc - 1]) == "--window-manager";
+    const int arguments = windowManager ? argc - 1 : argc;
 #if defined(_WIN32)
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: d3d8_probe ANSWERS_FILE\n");
+    if (arguments == 2 && std::string(argv[1]) == "--other-application") {
+        return OtherApplicationProcess();
+    }
+    if (arguments != 2) {
+        std::fprintf(stderr, "usage: d3d8_probe ANSWERS_FILE [--window-manager]\n");
         return 2;
     }
 #else
-    if (argc != 3 || !layer::UseAdapter(argv[2])) {
+    if (arguments != 3 || !layer::UseAdapter(argv[2])) {
         std::string names;
         for (const std::string& name : layer::AdapterNames()) {
             names += (names.empty() ? "" : ", ") + name;
         }
-        std::fprintf(stderr, "usage: d3d8_probe ANSWERS_FILE ADAPTER (%s)\n", names.c_str());
+        std::fprintf(stderr, "usage: d3d8_probe ANSWERS_FILE ADAPTER [--window-manager] (%s)\n",
+                     names.c_str());
         return 2;
     }
 #endif
@@ -83,7 +93,7 @@ int main(int argc, char** argv) {
     Answers answers("d3d8_probe");
     const HMODULE d3d8 = ModuleCases(answers);
     if (d3d8 != nullptr) {
-        RunCases(answers, d3d8);
+        RunCases(answers, d3d8, windowManager);
         answers.BeginCase("module");
         answers.Add("FreeLibrary(d3d8.dll)", FreeLibrary(d3d8) ? "TRUE" : "FALSE");
     }

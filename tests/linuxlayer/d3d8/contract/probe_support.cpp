@@ -6,7 +6,19 @@ namespace {
 
 constexpr const char* WindowClass = "D3d8ProbeClass";
 
+bool watching = false;
+std::string heard;
+bool lastHeardActive = false;
+
 LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATEAPP) {
+        lastHeardActive = wParam != FALSE;
+        NoteActivationHeard();
+    }
+    if (watching && message == WM_ACTIVATEAPP) {
+        heard += (heard.empty() ? "" : ", ") + std::string("WM_ACTIVATEAPP(") +
+                 std::to_string(wParam) + ")";
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -61,6 +73,21 @@ HWND ScreenWindow() {
     return CreateWindowExA(WS_EX_TOPMOST, WindowClass, "d3d8 probe", WS_POPUP | WS_VISIBLE, 0,
                            0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                            nullptr, nullptr, nullptr, nullptr);
+}
+
+void WatchActivation(bool watch) {
+    watching = watch;
+    heard.clear();
+}
+
+bool LastHeardActive() {
+    return lastHeardActive;
+}
+
+std::string ActivationsHeard() {
+    std::string said = heard.empty() ? "nothing" : heard;
+    heard.clear();
+    return said;
 }
 
 std::string WindowText(HWND window) {

@@ -109,6 +109,8 @@ void Declarations(Probe& probe, IDirect3DDevice8* device) {
          {Stream0, Position, constants(0, 2), 1, 2, 3, 4, End, End, 7, 8, End}},
         {"a constant holding the end token",
          {Stream0, Position, constants(4, 1), End, End, 0, 0, End}},
+        {"a constant ending in the end token",
+         {Stream0, Position, constants(4, 1), 0, 0, 0, End, End}},
         {"constants only", {constants(8, 3), 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, End}},
     };
     Answers& answers = probe.answers;
@@ -131,6 +133,10 @@ void Declarations(Probe& probe, IDirect3DDevice8* device) {
         got = device->GetVertexShaderDeclaration(handle, read.data(), &shorter);
         answers.Add("GetVertexShaderDeclaration(" + of + ", data, one DWORD too few)",
                     WithOutputs(ResultText(got), std::to_string(shorter) + " bytes"));
+        DWORD larger = size + sizeof(DWORD);
+        got = device->GetVertexShaderDeclaration(handle, read.data(), &larger);
+        answers.Add("GetVertexShaderDeclaration(" + of + ", data, a DWORD more than its size)",
+                    WithOutputs(ResultText(got), std::to_string(larger) + " bytes"));
         got = device->GetVertexShaderDeclaration(handle, read.data(), &size);
         read.resize(size / sizeof(DWORD));
         answers.Add("GetVertexShaderDeclaration(" + of + ", data, size)",
@@ -170,6 +176,14 @@ void Handles(Probe& probe, IDirect3DDevice8* device) {
                                                                      : "a new one"));
     answers.Add("DeleteVertexShader(second)", ResultText(device->DeleteVertexShader(second)));
     answers.Add("DeleteVertexShader(third)", ResultText(device->DeleteVertexShader(third)));
+    DWORD fourth = NoShader;
+    hr = device->CreateVertexShader(VertexDecl, VertexShaderCode, &fourth, 0);
+    answers.Add("CreateVertexShader(VertexDecl, VertexShaderCode, handle, 0) after two deletes",
+                WithOutputs(HandleText(hr, fourth), fourth == third ? "the last deleted one's"
+                                                    : fourth == second
+                                                        ? "the first deleted one's"
+                                                        : "a new one"));
+    answers.Add("DeleteVertexShader(fourth)", ResultText(device->DeleteVertexShader(fourth)));
 }
 
 void ConstantRegisters(Probe& probe, IDirect3DDevice8* device) {

@@ -69,10 +69,10 @@ void Creations(Probe& probe, IDirect3DDevice8* device) {
         UINT height;
         D3DFORMAT format;
     };
-    const Size sizes[] = {{1, 1, D3DFMT_R5G6B5},       {5, 3, D3DFMT_R5G6B5},
-                          {4, 2, D3DFMT_A8R8G8B8},     {256, 256, D3DFMT_R5G6B5},
-                          {16384, 1, D3DFMT_A8R8G8B8}, {1, 16384, D3DFMT_A8R8G8B8},
-                          {16385, 1, D3DFMT_A8R8G8B8}, {0, 0, D3DFMT_A8R8G8B8}};
+    const Size sizes[] = {
+        {1, 1, D3DFMT_R5G6B5},       {5, 3, D3DFMT_R5G6B5},       {4, 2, D3DFMT_A8R8G8B8},
+        {256, 256, D3DFMT_R5G6B5},   {16384, 1, D3DFMT_A8R8G8B8}, {1, 16384, D3DFMT_A8R8G8B8},
+        {16385, 1, D3DFMT_A8R8G8B8}, {0, 0, D3DFMT_A8R8G8B8},     {4, 0, D3DFMT_A8R8G8B8}};
     for (const Size& size : sizes) {
         if (IDirect3DTexture8* texture =
                 MadeTexture(probe, device, size.width, size.height, size.format)) {
@@ -123,6 +123,9 @@ void Locks(Probe& probe, IDirect3DDevice8* device) {
         }
     }
     answers.Add("UnlockRect(1)", ResultText(texture->UnlockRect(1)));
+    D3DLOCKED_RECT again{};
+    answers.Add("LockRect(0, rect, null, 0) after UnlockRect(1)",
+                ResultText(texture->LockRect(0, &again, nullptr, 0)));
     answers.Add("UnlockRect(0)", ResultText(texture->UnlockRect(0)));
     hr = texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY);
     std::vector<uint8_t> read;
