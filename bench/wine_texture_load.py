@@ -24,6 +24,7 @@ import argparse
 import os
 import statistics
 import struct
+import subprocess
 import sys
 import tempfile
 
@@ -72,40 +73,70 @@ def write_bmp(path, bits, width, height):
         f.write(header + info + palette + pixels)
 
 
+def run_once(exe, way, path, env):
+    """One run of the program on the file: (the lines it wrote, None), or (those lines,
+    the reason it failed, with the last of them: Wine's own errors among them)."""
+    with tempfile.TemporaryFile() as output, wine.WindowsProgram(
+        exe,
+        [way, wine.windows_path(path)],
+        os.path.dirname(exe),
+        env,
+        stdout=output,
+        stderr=subprocess.STDOUT,
+    ) as program:
+        try:
+            code = program.wait(RUN_TIMEOUT)
+            failure = None if code is not None else "still ran after %d s" % RUN_TIMEOUT
+        except RuntimeError as error:  # cmd gave no exit code
+            code, failure = None, str(error)
+        output.seek(0)
+        lines = output.read().decode(errors="replace").splitlines()
+    if failure is None and code == 0:
+        return lines, None
+    said = [line.strip() for line in lines if line.strip()]
+    reason = failure or "exit code %d" % code
+    return lines, reason + (", last said: " + said[-1] if said else "")
+
+
 def run(exe, way, path, env):
     """One load: ((seconds, peak working set growth in bytes), None), or (None, the reason)
     when it failed."""
-    try:
-        code, output = wine.run(
-            exe, [way, wine.windows_path(path)], os.path.dirname(exe), env, RUN_TIMEOUT
-        )
-    except (RuntimeError, TimeoutError) as error:
-        return None, str(error)
-    for line in output.splitlines():
+    lines, reason = run_once(exe, way, path, env)
+    for line in lines if reason is None else []:
         fields = line.strip().split()
-        if code == 0 and len(fields) == 3 and fields[0] == way:
+        if len(fields) == 3 and fields[0] == way:
             return (float(fields[1]), int(fields[2])), None
-    said = [line.strip() for line in output.splitlines() if line.strip()]
-    return None, "exit code %d%s" % (code, ", last said: " + said[-1] if said else "")
+    return None, reason or "printed no figures"
 
 
-def main():
+def arguments(program, rounds):
+    """The command line of this script or of another that runs `program` (its docstring
+    __main__'s) the same way: the program, the prefix, --rounds and --only."""
     parser = argparse.ArgumentParser(
-        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+        description=sys.modules["__main__"].__doc__,
+        formatter_class=argparse.RawDescriptionHelpFormatter,
     )
-    parser.add_argument("texture_load")
+    parser.add_argument(program)
     parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
-    parser.add_argument("--rounds", type=int, default=7, help="loads of each file each way")
+    parser.add_argument(
+        "--rounds", type=int, default=rounds, help="loads of each file each way"
+    )
     parser.add_argument(
         "--only",
         action="append",
         default=[],
         help='only the files whose name holds this, e.g. "128x128"; may be given again',
     )
-    args = parser.parse_args()
+    return parser.parse_args()
+
+
+def main():
+    args = arguments("texture_load", 7)
     files = [f for f in FILES if not args.only or any(o in name(*f) for o in args.only)]
     exe = os.path.abspath(args.texture_load)
-    env = wine.environment(prefix=os.path.abspath(args.prefix))
+    # Wine's errors shown, so that a failed run says what Wine said; a load that works
+    # makes none.
+    env = wine.environment(prefix=os.path.abspath(args.prefix), wine_debug="fixme-all")
 
     results = {}
     failures = []  # (file's name, way, reason)
