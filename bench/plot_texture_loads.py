@@ -6,7 +6,8 @@ sizes, with the line where both take as long. Needs Debian's python3-matplotlib.
 
     plot_texture_loads.py OUT.png LABEL=OUTPUT_FILE [LABEL=OUTPUT_FILE...]
 
-e.g. plot_texture_loads.py docs/texture-loads.png x64=wine64.txt x86=wine86.txt
+e.g. plot_texture_loads.py docs/texture-loads.png x64=wine64.txt x86=wine86.txt; a label
+given again adds the sizes of another run (such as the small files' run with more rounds).
 """
 
 import re
@@ -41,8 +42,7 @@ def main(argv):
     except ImportError:
         print("plot_texture_loads.py: apt-get install python3-matplotlib", file=sys.stderr)
         return 2
-    figure, axes = plt.subplots(figsize=(7, 4), dpi=100)
-    sides = set()
+    runs = {}  # label: {bits: {side: ratio}}, in the order the labels first come
     for argument in argv[2:]:
         label, path = argument.split("=", 1)
         with open(path) as f:
@@ -50,13 +50,19 @@ def main(argv):
         if not found:
             print("plot_texture_loads.py: no table in %s" % path, file=sys.stderr)
             return 1
-        for bits, points in sorted(found.items(), reverse=True):
-            sides.update(side for side, _ in points)
+        for bits, points in found.items():
+            runs.setdefault(label, {}).setdefault(bits, {}).update(points)
+    figure, axes = plt.subplots(figsize=(7, 4), dpi=100)
+    sides = set()
+    for number, (label, by_bits) in enumerate(runs.items()):
+        for bits, points in sorted(by_bits.items(), reverse=True):
+            sides.update(points)
             axes.plot(
-                [side for side, _ in points],
-                [ratio for _, ratio in points],
+                sorted(points),
+                [points[side] for side in sorted(points)],
                 marker="o",
                 linestyle="-" if bits == 24 else "--",
+                color="C%d" % number,  # one colour a build, one line style a depth
                 label="%s, %d-bit" % (label, bits),
             )
     axes.axhline(1.0, color="grey", linewidth=1)

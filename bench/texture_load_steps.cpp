@@ -1,14 +1,17 @@
 // texture_load_steps.exe quarn|stb FILE: one texture load into a managed A8R8G8B8 texture of
 // the demo's device, timed step by step in one fresh process, so that the costs of a small
 // load can be put where they arise. "quarn" takes the engine's own steps with its own code
-// (the file opened and read through FileBytes, the headers, the caps, the texture made and
-// locked, the rows decoded straight into it); "stb" takes the peer's (stb_image's read and
+// (the file opened and read through FileBytes, the headers, the caps, the check of the
+// texture formats that the first load on a device makes, the texture made and locked, the
+// rows decoded straight into it); "stb" takes the peer's (stb_image's read and
 // decode, the same texture, the plain upload). Prints each step's microseconds:
-//   quarn open 25.1 headers 3.0 caps 2.2 create 48.0 lock 920.3 rows 40.2 unlock 10.0
+//   quarn open 25.1 headers 3.0 caps 2.2 format 30.0 create 48.0 lock 920.3 rows 40.2 ...
 // bench/wine_texture_steps.py runs it under Wine the two ways in turn and gives the medians.
 #include "bench/demo_device.h"
 #include "quarn/bmp/bmp_reader.h"
 #include "quarn/core/file_bytes.h"
+#include "quarn/core/texel_format.h"
+#include "quarn/d3d_formats.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +33,8 @@ public:
         m_line += std::string(" ") + name + " ";
         char figure[32];
         std::snprintf(figure, sizeof figure, "%.1f",
-                      1e6 * double(now.QuadPart - m_last.QuadPart) / double(m_frequency.QuadPart));
+                      1e6 * double(now.QuadPart - m_last.QuadPart) /
+                          double(m_frequency.QuadPart));
         m_line += figure;
         m_last = now;
     }
@@ -59,8 +63,8 @@ private:
 };
 
 bool Created(UINT width, UINT height, IDirect3DTexture8** ppTexture) {
-    return SUCCEEDED(pDev->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                         ppTexture));
+    return SUCCEEDED(
+        pDev->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, ppTexture));
 }
 
 bool EngineSteps(const char* path, StepClock& clock, IDirect3DTexture8** ppTexture) {
@@ -80,6 +84,24 @@ bool EngineSteps(const char* path, StepClock& clock, IDirect3DTexture8** ppTextu
         return false;
     }
     clock.Step("caps");
+    D3DDEVICE_CREATION_PARAMETERS creation{};
+    D3DDISPLAYMODE mode{};
+    IDirect3D8* pD3D = nullptr;
+    if (FAILED(pDev->GetCreationParameters(&creation)) || FAILED(pDev->GetDisplayMode(&mode)) ||
+        FAILED(pDev->GetDirect3D(&pD3D))) {
+        return false;
+    }
+    const quarn::Format format = quarn::ChooseTextureFormat([&](quarn::Format candidate) {
+        return SUCCEEDED(pD3D->CheckDeviceFormat(creation.AdapterOrdinal, creation.DeviceType,
+                                                 mode.Format, 0, D3DRTYPE_TEXTURE,
+                                                 quarn::ToD3dFormat(candidate)));
+    });
+    pD3D->Release();
+    // The rows go in as A8R8G8B8, the format that Wine's adapters give first.
+    if (format != quarn::Format::A8R8G8B8) {
+        return false;
+    }
+    clock.Step("format");
     if (!Created(reader.Width(), reader.Height(), ppTexture)) {
         return false;
     }
@@ -119,7 +141,8 @@ bool PeerSteps(const char* path, StepClock& clock, IDirect3DTexture8** ppTexture
         auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
                                                 size_t(y) * locked.Pitch);
         for (int x = 0; x < width; ++x, in += 4) {
-            out[x] = uint32_t{in[3]} << 24 | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
+            out[x] =
+                uint32_t{in[3]} << 24 | uint32_t{in[0]} << 16 | uint32_t{in[1]} << 8 | in[2];
         }
     }
     clock.Step("rows");
@@ -144,8 +167,8 @@ int main(int argc, char** argv) {
     }
     IDirect3DTexture8* pTexture = nullptr;
     StepClock clock;
-    const bool loaded = quarn ? EngineSteps(argv[2], clock, &pTexture)
-                              : PeerSteps(argv[2], clock, &pTexture);
+    const bool loaded =
+        quarn ? EngineSteps(argv[2], clock, &pTexture) : PeerSteps(argv[2], clock, &pTexture);
     if (loaded) {
         std::printf("%s%s\n", argv[1], clock.Line().c_str());
     }

@@ -68,7 +68,9 @@ def main():
                         for step, values in times[way].items()
                     ]
                     total = sum(statistics.median(v) for v in times[way].values())
-                    print("  %-5s %s  (sum %.0f)" % (way, "  ".join(medians), total), flush=True)
+                    print(
+                        "  %-5s %s  (sum %.0f)" % (way, "  ".join(medians), total), flush=True
+                    )
         finally:
             wine.wait_for_wine_server(env)
     return 1 if failed else 0

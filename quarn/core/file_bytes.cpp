@@ -63,7 +63,7 @@ OpenResult FileBytes::Open(const char* path, size_t maxBytes, std::string& reaso
     m_size = static_cast<size_t>(size);
     m_bufferBytes = m_size < BufferBytes ? m_size : BufferBytes;
     // Written once here, zeroed, before the system reads into it: under Wine a read into
-    // fresh pages that nothing has written costs about 4 us a KiB, a hundred times more
+    // fresh pages that nothing has written costs about 4 us a KiB, seventy times more
     // than into pages already written.
     m_buffer.reset(new uint8_t[m_bufferBytes]());
     return OpenResult::Opened;
