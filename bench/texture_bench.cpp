@@ -21,6 +21,7 @@
 #include "tests/support/scratch_directory.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stb_image.h>
@@ -130,6 +131,21 @@ void ResampleWithLumwick(benchmark::State& state, Layout layout, LoadCase c) {
             state.SkipWithError(reason.c_str());
             break;
         }
+        benchmark::DoNotOptimize(image.pixels.get());
+    }
+}
+
+// The least that a resampling load into memory costs: the file's bytes read once (copied
+// into memory that is reused) and the target image's bytes written once.
+void ReadFileAndWriteImage(benchmark::State& state, Layout layout, LoadCase c) {
+    const std::vector<uint8_t>& file = SampleBytes(layout, c.image);
+    const quarn::Size size = TextureSize(c);
+    std::vector<uint8_t> read(file.size());
+    for (auto _ : state) {
+        ImageBuffer image(size);
+        std::memcpy(read.data(), file.data(), file.size());
+        std::memset(image.pixels.get(), 0xFF, size_t{size.width} * size.height * 4);
+        benchmark::DoNotOptimize(read.data());
         benchmark::DoNotOptimize(image.pixels.get());
     }
 }
@@ -317,6 +333,9 @@ bool RegisterAll() {
         for (Layout layout : {Layout::Bgr24, Layout::Palette8}) {
             Compare(Name("Resample", layout, c), Bind<ResampleWithLumwick>(layout, c),
                     "stb_image+resize", Bind<DecodeWithStb>(layout, c));
+            Compare(Name("Resample", layout, c) + " (memory)",
+                    Bind<ResampleWithLumwick>(layout, c), "file read, image written",
+                    Bind<ReadFileAndWriteImage>(layout, c));
         }
     }
     for (const LoadCase& c : ResampledCases) {

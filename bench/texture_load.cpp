@@ -7,19 +7,14 @@
 //   quarn 0.183042 72617984
 // Exit code 0 when the load worked. bench/wine_texture_load.py runs it under Wine, the
 // two ways in turn, and sets the figures beside each other.
+#include "bench/demo_device.h"
 #include "bench/stb_upload.h"
-#include "platform/quarn.h"
-#include "platform/win32_api.h"
 
 #include <cstdio>
 #include <cstring>
 #include <psapi.h>
 
 namespace {
-
-LRESULT CALLBACK LoadWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
-}
 
 bool LoadWithQuarn(qD3DTextureManager& textures, const char* path) {
     return textures.LoadFromFile(path) != qD3DTextureManager::InvalidHandle;
@@ -42,20 +37,8 @@ int main(int argc, char** argv) {
     }
     qD3DManager manager;
     qD3DTextureManager textures;
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = LoadWndProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TextureLoadClass";
-    if (RegisterClassExA(&wc) == 0) {
-        return 1;
-    }
-    HWND hWnd =
-        CreateWindowExA(WS_EX_TOPMOST, "TextureLoadClass", "Texture load",
-                        WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
-    if (hWnd == nullptr ||
-        !manager.Init(hWnd, wc.hInstance, 800, 600, 16, 16, 0, false, false, nullptr)) {
+    const HWND hWnd = OpenDemoDevice(manager, "TextureLoadClass");
+    if (hWnd == nullptr) {
         return 1;
     }
 

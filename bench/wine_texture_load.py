@@ -10,10 +10,11 @@ on an adapter that needs power-of-two textures, 1000 x 1000 and 3000 x 2000, whi
 ways resample (stb_image_resize beside the engine) to 1024 x 1024 and 4096 x 2048. That
 adapter is Wine's when Mesa leaves out GL_ARB_texture_non_power_of_two: Wine then sets
 D3DPTEXTURECAPS_POW2. Its largest texture is still 16384 wide, so no file here shrinks.
-Prints each run, then per file the medians and the ratios, engine over stb_image. Exits
-with 1 only when a run fails.
+Prints each run, then per file the medians and the ratios, engine over stb_image. A run
+that fails is printed with its reason and left out of the medians, and the others go on;
+the table then lists the failures. Exits with 1 only when a run failed.
 
-    wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7] [--only TEXT]
+    wine_texture_load.py TEXTURE_LOAD_EXE WINEPREFIX [--rounds 7] [--only TEXT]...
 
 The rounds alternate the two ways (ABBA), so that a drift of the machine's speed weighs
 on both alike.
@@ -23,6 +24,7 @@ import argparse
 import os
 import statistics
 import struct
+import subprocess
 import sys
 import tempfile
 
@@ -71,35 +73,73 @@ def write_bmp(path, bits, width, height):
         f.write(header + info + palette + pixels)
 
 
+def run_once(exe, way, path, env):
+    """One run of the program on the file: (the lines it wrote, None), or (those lines,
+    the reason it failed, with the last of them: Wine's own errors among them)."""
+    with tempfile.TemporaryFile() as output, wine.WindowsProgram(
+        exe,
+        [way, wine.windows_path(path)],
+        os.path.dirname(exe),
+        env,
+        stdout=output,
+        stderr=subprocess.STDOUT,
+    ) as program:
+        try:
+            code = program.wait(RUN_TIMEOUT)
+            failure = None if code is not None else "still ran after %d s" % RUN_TIMEOUT
+        except RuntimeError as error:  # cmd gave no exit code
+            code, failure = None, str(error)
+        output.seek(0)
+        lines = output.read().decode(errors="replace").splitlines()
+    if failure is None and code == 0:
+        return lines, None
+    said = [line.strip() for line in lines if line.strip()]
+    reason = failure or "exit code %d" % code
+    return lines, reason + (", last said: " + said[-1] if said else "")
+
+
 def run(exe, way, path, env):
-    """One load: (seconds, peak working set growth in bytes), or None when it failed."""
-    code, output = wine.run(
-        exe, [way, wine.windows_path(path)], os.path.dirname(exe), env, RUN_TIMEOUT
-    )
-    for line in output.splitlines():
+    """One load: ((seconds, peak working set growth in bytes), None), or (None, the reason)
+    when it failed."""
+    lines, reason = run_once(exe, way, path, env)
+    for line in lines if reason is None else []:
         fields = line.strip().split()
-        if code == 0 and len(fields) == 3 and fields[0] == way:
-            return float(fields[1]), int(fields[2])
-    return None
+        if len(fields) == 3 and fields[0] == way:
+            return (float(fields[1]), int(fields[2])), None
+    return None, reason or "printed no figures"
+
+
+def arguments(program, rounds):
+    """The command line of this script or of another that runs `program` (its docstring
+    __main__'s) the same way: the program, the prefix, --rounds and --only."""
+    parser = argparse.ArgumentParser(
+        description=sys.modules["__main__"].__doc__,
+        formatter_class=argparse.RawDescriptionHelpFormatter,
+    )
+    parser.add_argument(program)
+    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
+    parser.add_argument(
+        "--rounds", type=int, default=rounds, help="loads of each file each way"
+    )
+    parser.add_argument(
+        "--only",
+        action="append",
+        default=[],
+        help='only the files whose name holds this, e.g. "128x128"; may be given again',
+    )
+    return parser.parse_args()
 
 
 def main():
-    parser = argparse.ArgumentParser(
-        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
-    )
-    parser.add_argument("texture_load")
-    parser.add_argument("prefix", help="the Wine prefix to run in, made on first use")
-    parser.add_argument("--rounds", type=int, default=7, help="loads of each file each way")
-    parser.add_argument(
-        "--only", default="", help='only the files whose name holds this, e.g. "128x128"'
-    )
-    args = parser.parse_args()
-    files = [f for f in FILES if args.only in name(*f)]
+    args = arguments("texture_load", 7)
+    files = [f for f in FILES if not args.only or any(o in name(*f) for o in args.only)]
     exe = os.path.abspath(args.texture_load)
-    env = wine.environment(prefix=os.path.abspath(args.prefix))
+    # Wine's errors shown, so that a failed run says what Wine said; a load that works
+    # makes none.
+    env = wine.environment(prefix=os.path.abspath(args.prefix), wine_debug="fixme-all")
 
     results = {}
-    failed = False
+    failures = []  # (file's name, way, reason)
     wine.wait_for_wine_server(env)
     with tempfile.TemporaryDirectory() as scratch, Xvfb(*SCREEN) as x:
         env["DISPLAY"] = x.display
@@ -113,30 +153,31 @@ def main():
                 )  # the file into the page cache, Wine warmed up
                 for round_number in range(args.rounds):
                     for way in WAYS if round_number % 2 == 0 else WAYS[::-1]:
-                        figures = run(exe, way, path, file_env)
+                        figures, reason = run(exe, way, path, file_env)
+                        file_name = name(bits, width, height, power_of_two)
                         print(
                             "  %s  %-5s  %s"
-                            % (name(bits, width, height, power_of_two), way, describe(figures)),
+                            % (file_name, way, describe(figures) if reason is None else reason),
                             flush=True,
                         )
                         if figures is None:
-                            failed = True
+                            failures.append((file_name, way, reason))
                         else:
                             results.setdefault((bits, width, height, way), []).append(figures)
                 os.remove(path)
         finally:
             wine.wait_for_wine_server(env)
-    if failed:
-        return 1
-
     print()
     print(
         "%-24s %10s %10s %7s   %12s %12s %7s"
         % ("file", "quarn ms", "stb ms", "ratio", "quarn MiB", "stb MiB", "ratio")
     )
     for bits, width, height, power_of_two in files:
-        ours = results[(bits, width, height, "quarn")]
-        theirs = results[(bits, width, height, "stb")]
+        ours = results.get((bits, width, height, "quarn"))
+        theirs = results.get((bits, width, height, "stb"))
+        if not ours or not theirs:
+            print("%-24s %s" % (name(bits, width, height, power_of_two), "no run of each way"))
+            continue
         time_ours = statistics.median(t for t, _ in ours) * 1000
         time_theirs = statistics.median(t for t, _ in theirs) * 1000
         memory_ours = statistics.median(m for _, m in ours) / 2**20
@@ -153,7 +194,12 @@ def main():
                 memory_ours / memory_theirs,
             )
         )
-    return 0
+    if failures:
+        print()
+        print("%d failed runs, left out of the medians:" % len(failures))
+        for file_name, way, reason in failures:
+            print("  %s  %-5s  %s" % (file_name, way, reason))
+    return 1 if failures else 0
 
 
 def name(bits, width, height, power_of_two):
@@ -162,8 +208,6 @@ def name(bits, width, height, power_of_two):
 
 
 def describe(figures):
-    if figures is None:
-        return "failed"
     return "%8.1f ms  %8.1f MiB" % (figures[0] * 1000, figures[1] / 2**20)
 
 

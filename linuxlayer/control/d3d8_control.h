@@ -159,7 +159,11 @@ struct TextureRecord {
     // Row by row, each texel as the 2 or 4 bytes of its format read little-endian.
     std::vector<uint32_t> texels;
 };
-// What the texture holds; it can be looked at after its last release, too.
+// What the texture holds; it can be looked at after its last release, too, as long as the
+// model keeps its texels: those of the textures released last, up to ReleasedTextureBytes
+// of storage, so that a program that loads without end does not grow without end. Reading
+// one whose texels went is a model error, and its record has no texels.
+constexpr size_t ReleasedTextureBytes = size_t{16} << 20;
 TextureRecord Texture(const std::string& texture);
 
 // The calls that the devices draw with, each with its arguments as the device read them

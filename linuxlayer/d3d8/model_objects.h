@@ -5,6 +5,7 @@
 #include "linuxlayer/control/d3d8_control.h"
 
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -159,7 +160,11 @@ public:
     const DeviceModel& Device() const { return m_device; }
     D3DPOOL Pool() const { return m_pool; }
     bool Locked() const { return m_locked; }
+    // What it holds; after its last release only while the model still keeps its texels.
     TextureRecord Record() const;
+    size_t StorageBytes() const { return m_storageBytes; }
+    // Frees the texels of a released texture, to keep the model's memory bounded.
+    void LetTexelsGo();
 
     ULONG WINAPI AddRef() override { return TracedAddRef(); }
     ULONG WINAPI Release() override { return TracedRelease(); }
@@ -182,8 +187,10 @@ private:
     D3DPOOL m_pool;
     UINT m_rowBytes;
     UINT m_pitch;
-    // The rows at m_pitch, then as many bytes again: room for rows written at a wrong step.
-    std::vector<uint8_t> m_bytes;
+    // The rows at m_pitch, then a tail of guard bytes, a row or a page, whichever is longer.
+    size_t m_storageBytes;
+    std::unique_ptr<uint8_t[]> m_bytes;
+    bool m_texelsGone = false;
     bool m_locked = false;
     // The bytes as a read-only lock found them, to see a write through it at the unlock.
     std::vector<uint8_t> m_readOnlyBytes;
@@ -204,6 +211,10 @@ struct D3dState {
     // The full-screen devices alive, in the order they were made, so that the display mode
     // is found without going through every object: a program may hold many textures.
     std::vector<const DeviceModel*> fullScreenDevices;
+    // The released textures whose texels are still kept, the last released at the back,
+    // and the bytes they hold: at most ReleasedTextureBytes.
+    std::deque<TextureModel*> releasedTextures;
+    size_t releasedTextureBytes = 0;
 };
 D3dState& D3dModel();
 // The object of that name, alive or not, or null.

@@ -62,7 +62,10 @@ OpenResult FileBytes::Open(const char* path, size_t maxBytes, std::string& reaso
     std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_size = static_cast<size_t>(size);
     m_bufferBytes = m_size < BufferBytes ? m_size : BufferBytes;
-    m_buffer.reset(new uint8_t[m_bufferBytes]);
+    // Written once here, zeroed, before the system reads into it: under Wine a read into
+    // fresh pages that nothing has written costs about 4 us a KiB, seventy times more
+    // than into pages already written.
+    m_buffer.reset(new uint8_t[m_bufferBytes]());
     return OpenResult::Opened;
 }
 
@@ -70,6 +73,19 @@ bool FileBytes::Read(size_t offset, size_t count, std::span<const uint8_t>& byte
                      std::string& reason) {
     const size_t available = m_size - offset;
     const size_t wanted = count < available ? count : available;
+    // A file that the buffer holds whole is read whole at the first read, its headers and
+    // rows with one system call, and every read after is a view of the buffer.
+    if (m_bufferBytes == m_size) {
+        if (!m_whole) {
+            if (m_size > 0 && std::fread(m_buffer.get(), 1, m_size, m_file) != m_size) {
+                reason = CannotBeRead;
+                return false;
+            }
+            m_whole = true;
+        }
+        bytes = std::span<const uint8_t>(m_buffer.get() + offset, wanted);
+        return true;
+    }
     // Offsets stay within maxBytes, far below the 2 GiB of a long.
     if (wanted > m_bufferBytes ||
         (offset != m_position &&

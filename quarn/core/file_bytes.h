@@ -45,6 +45,7 @@ private:
     // Allocated once, at Open: as long as a read can be, or as the file if that is shorter.
     std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_bufferBytes = 0;
+    bool m_whole = false; // the buffer holds the whole file
 };
 
 } // namespace quarn

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <emmintrin.h>
+#include <type_traits>
 
 namespace quarn {
 namespace {
@@ -31,14 +32,69 @@ __m128i Rounded(__m128 channels) {
 }
 
 // The sum of the taps' values weighed, in the taps' order: the first product alone, since
-// 0 + x is x, then each further one added. `value(k)` is the four floats of tap k.
-template <typename TapValue>
+// 0 + x is x, then each further one added. `weights` holds each tap's weight four times
+// over, `value(k)` the four floats of tap k. With the count a constant, FixedTaps, the loop
+// unrolls and the weights stay in registers across the pixels of a row; else `taps` counts.
+template <uint32_t FixedTaps, typename TapValue>
 __m128 WeightedSum(const float* weights, uint32_t taps, TapValue value) {
-    __m128 sum = _mm_mul_ps(value(0), _mm_set1_ps(weights[0]));
-    for (uint32_t k = 1; k < taps; ++k) {
-        sum = _mm_add_ps(sum, _mm_mul_ps(value(k), _mm_set1_ps(weights[k])));
+    const uint32_t n = FixedTaps != 0 ? FixedTaps : taps;
+    __m128 sum = _mm_mul_ps(value(0), _mm_loadu_ps(weights));
+    for (uint32_t k = 1; k < n; ++k) {
+        sum = _mm_add_ps(sum, _mm_mul_ps(value(k), _mm_loadu_ps(weights + 4 * k)));
     }
     return sum;
+}
+
+// Calls body with the count as a constant for the common counts (2 when growing, 2 or 3
+// when shrinking by up to 2), so that their loops unroll, and as 0 for any other.
+template <typename Body> void WithTapCount(uint32_t taps, Body body) {
+    switch (taps) {
+    case 1:
+        return body(std::integral_constant<uint32_t, 1>{});
+    case 2:
+        return body(std::integral_constant<uint32_t, 2>{});
+    case 3:
+        return body(std::integral_constant<uint32_t, 3>{});
+    case 4:
+        return body(std::integral_constant<uint32_t, 4>{});
+    default:
+        return body(std::integral_constant<uint32_t, 0>{});
+    }
+}
+
+// The row's pixels, four floats each: four pixels at a time, then one by one.
+void UnpackRow(const uint32_t* pixels, uint32_t width, float* out) {
+    const __m128i zero = _mm_setzero_si128();
+    uint32_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const __m128i low = _mm_unpacklo_epi8(four, zero);
+        const __m128i high = _mm_unpackhi_epi8(four, zero);
+        float* const at = out + size_t{x} * 4;
+        _mm_storeu_ps(at, _mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)));
+        _mm_storeu_ps(at + 4, _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)));
+        _mm_storeu_ps(at + 8, _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)));
+        _mm_storeu_ps(at + 12, _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero)));
+    }
+    for (; x < width; ++x) {
+        _mm_storeu_ps(out + size_t{x} * 4,
+                      Unpack(_mm_cvtsi32_si128(static_cast<int>(pixels[x]))));
+    }
+}
+
+// One row scaled along its width: each target pixel the weighed sum of its `taps` taps,
+// `offsets` giving each tap's first float in `unpacked`, `weights` its weight four times
+// over. Every target pixel having as many taps, the loop has no inner branch and the
+// processor works on several target pixels at once.
+void ScaleRow(uint32_t taps, const float* unpacked, const uint32_t* offsets,
+              const float* weights, uint32_t width, float* out) {
+    WithTapCount(taps, [&](auto fixed) {
+        for (uint32_t x = 0; x < width; ++x, offsets += taps, weights += 4 * taps) {
+            const __m128 sum = WeightedSum<fixed()>(
+                weights, taps, [&](uint32_t k) { return _mm_loadu_ps(unpacked + offsets[k]); });
+            _mm_storeu_ps(out + size_t{x} * 4, sum);
+        }
+    });
 }
 
 } // namespace
@@ -85,6 +141,29 @@ Resampler::Resampler(Size from, Size to, RowSink& target)
     }
     m_window.resize(size_t{m_windowRows} * to.width * 4);
     m_tapRows.resize(mostTaps);
+    m_tapWeights.resize(size_t{mostTaps} * 4);
+    LayOutColumnTaps();
+}
+
+// Every target pixel of a row gets as many taps as the one with the most, the extra ones
+// of weight zero on its last source pixel: its sum is unchanged, since adding +0 to a sum
+// of products of non-negative values leaves its bits as they were.
+void Resampler::LayOutColumnTaps() {
+    for (uint32_t x = 0; x < m_to.width; ++x) {
+        m_columnTaps = std::max(m_columnTaps, m_columns.count[x]);
+    }
+    m_columnOffsets.reserve(size_t{m_to.width} * m_columnTaps);
+    m_columnWeights.reserve(size_t{m_to.width} * m_columnTaps * 4);
+    for (uint32_t x = 0; x < m_to.width; ++x) {
+        const uint32_t first = m_columns.first[x];
+        const uint32_t count = m_columns.count[x];
+        for (uint32_t k = 0; k < m_columnTaps; ++k) {
+            const uint32_t tap = first + std::min(k, count - 1);
+            const float weight = k < count ? m_columns.weight[tap] : 0.0f;
+            m_columnOffsets.push_back(m_columns.index[tap] * 4);
+            m_columnWeights.insert(m_columnWeights.end(), {weight, weight, weight, weight});
+        }
+    }
 }
 
 uint32_t* Resampler::BeginRow(uint32_t) {
@@ -99,18 +178,9 @@ void Resampler::EndRow(uint32_t y) {
     }
     // Each source pixel weighs in one or more target pixels: unpacked once.
     float* const unpacked = m_unpackedRow.data();
-    for (uint32_t x = 0; x < m_from.width; ++x) {
-        _mm_storeu_ps(unpacked + size_t{x} * 4,
-                      Unpack(_mm_cvtsi32_si128(static_cast<int>(m_sourceRow[x]))));
-    }
-    float* const wide = WindowRow(y);
-    for (uint32_t x = 0; x < m_to.width; ++x) {
-        const uint32_t* const index = m_columns.index.data() + m_columns.first[x];
-        const __m128 sum = WeightedSum(
-            m_columns.weight.data() + m_columns.first[x], m_columns.count[x],
-            [&](uint32_t k) { return _mm_loadu_ps(unpacked + size_t{index[k]} * 4); });
-        _mm_storeu_ps(wide + size_t{x} * 4, sum);
-    }
+    UnpackRow(m_sourceRow.data(), m_from.width, unpacked);
+    ScaleRow(m_columnTaps, unpacked, m_columnOffsets.data(), m_columnWeights.data(), m_to.width,
+             WindowRow(y));
     // A target row is complete with the last of its source rows to come: its lowest
     // when they come upwards, else its highest.
     while (m_targetsLeft > 0) {
@@ -132,27 +202,31 @@ void Resampler::EndRow(uint32_t y) {
 void Resampler::WriteTargetRow(uint32_t y) {
     const uint32_t first = m_rows.first[y];
     const uint32_t taps = m_rows.count[y];
-    const float* const weights = m_rows.weight.data() + first;
     for (uint32_t k = 0; k < taps; ++k) {
         m_tapRows[k] = WindowRow(m_rows.index[first + k]);
+        std::fill_n(m_tapWeights.begin() + 4 * k, 4, m_rows.weight[first + k]);
     }
     const float* const* const rows = m_tapRows.data();
-    // The four channels of target pixel x, rounded into four lanes of 32 bits.
-    const auto pixel = [&](uint32_t x) {
-        return Rounded(WeightedSum(
-            weights, taps, [&](uint32_t k) { return _mm_loadu_ps(rows[k] + size_t{x} * 4); }));
-    };
+    const float* const weights = m_tapWeights.data();
     uint32_t* const out = m_target.BeginRow(y);
-    uint32_t x = 0;
-    for (; x + 4 <= m_to.width; x += 4) {
-        const __m128i low = _mm_packs_epi32(pixel(x), pixel(x + 1));
-        const __m128i high = _mm_packs_epi32(pixel(x + 2), pixel(x + 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
-    }
-    for (; x < m_to.width; ++x) {
-        const __m128i lanes = _mm_packs_epi32(pixel(x), pixel(x));
-        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
-    }
+    WithTapCount(taps, [&](auto fixed) {
+        // The four channels of target pixel x, rounded into four lanes of 32 bits.
+        const auto pixel = [&](uint32_t x) {
+            return Rounded(WeightedSum<fixed()>(weights, taps, [&](uint32_t k) {
+                return _mm_loadu_ps(rows[k] + size_t{x} * 4);
+            }));
+        };
+        uint32_t x = 0;
+        for (; x + 4 <= m_to.width; x += 4) {
+            const __m128i low = _mm_packs_epi32(pixel(x), pixel(x + 1));
+            const __m128i high = _mm_packs_epi32(pixel(x + 2), pixel(x + 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+        }
+        for (; x < m_to.width; ++x) {
+            const __m128i lanes = _mm_packs_epi32(pixel(x), pixel(x));
+            out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+        }
+    });
     m_target.EndRow(y);
 }
 

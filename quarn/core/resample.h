@@ -35,6 +35,7 @@ private:
     };
     static AxisTaps Taps(uint32_t from, uint32_t to);
 
+    void LayOutColumnTaps();
     void WriteTargetRow(uint32_t y);
     // A row of the window: four floats a pixel, in the byte order of the pixels.
     float* WindowRow(uint32_t sourceRow) {
@@ -46,6 +47,11 @@ private:
     RowSink& m_target;
     AxisTaps m_columns;
     AxisTaps m_rows;
+    // The columns' taps as the row pass reads them: m_columnTaps to each target pixel, each
+    // its source pixel's first float in the unpacked row and its weight four times over.
+    uint32_t m_columnTaps = 1;
+    std::vector<uint32_t> m_columnOffsets;
+    std::vector<float> m_columnWeights;
     std::vector<uint32_t> m_sourceRow;
     std::vector<float> m_unpackedRow; // the source row, four floats a pixel
     // The last source rows to arrive, scaled along their width, each in the slot of its
@@ -53,6 +59,7 @@ private:
     uint32_t m_windowRows = 1;
     std::vector<float> m_window;
     std::vector<const float*> m_tapRows; // the window rows of the target row being written
+    std::vector<float> m_tapWeights;     // and their weights, each four times over
     bool m_upwards = false;              // the rows come bottom first
     bool m_started = false;              // a row has come, so the order is known
     uint32_t m_nextTarget = 0;           // the next target row to write

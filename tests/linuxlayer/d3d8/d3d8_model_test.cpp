@@ -7,6 +7,7 @@
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/module_control.h"
 #include "linuxlayer/control/trace.h"
+#include "tests/support/heap_watcher.h"
 #include "tests/support/named_cases.h"
 
 #include <functional>
@@ -224,20 +225,102 @@ TEST_F(D3dModel, ALockedTextureMayBeNeitherBoundNorReleased) {
     EXPECT_THAT(layer::LiveObjects(), ElementsAre("d3d:1"));
 }
 
-TEST_F(D3dModel, BytesWrittenBesideTheTexelsAreAModelError) {
-    layer::D3d().pitchPadding = 8;
+// A 2x2 R5G6B5 texture, each row 4 bytes of texels in a pitch of 4 + padding, then a tail
+// of 4096 guard bytes: a byte written anywhere but in the texels is a model error naming
+// the first such byte, in the padding or in the tail, from its first byte to its last.
+struct GuardCase {
+    const char* name;
+    INT padding;
+    std::vector<size_t> written;
+    long firstOverwritten; // -1: none
+};
+
+const GuardCase GuardCases[] = {
+    {"every_texel", 8, {0, 1, 2, 3, 12, 13, 14, 15}, -1},
+    {"first_padding_byte", 8, {4}, 4},
+    {"last_rows_last_padding_byte", 8, {0, 23}, 23},
+    {"first_tail_byte", 8, {24}, 24},
+    {"last_tail_byte", 8, {24 + 4095}, 24 + 4095},
+    {"first_tail_byte_unpadded", 0, {0, 7, 8}, 8},
+    {"last_tail_byte_unpadded", 0, {8 + 4095}, 8 + 4095},
+};
+
+class TextureGuard : public D3dModel, public testing::WithParamInterface<GuardCase> {};
+
+TEST_P(TextureGuard, BytesWrittenBesideTheTexelsAreAModelError) {
+    layer::D3d().pitchPadding = GetParam().padding;
     IDirect3DTexture8* texture = NewTexture(2, D3DFMT_R5G6B5);
     ASSERT_NE(texture, nullptr);
     D3DLOCKED_RECT locked{};
     ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    EXPECT_EQ(locked.Pitch, 12);
-    static_cast<uint8_t*>(locked.pBits)[4] = 0; // the first byte of row 0's padding
+    EXPECT_EQ(locked.Pitch, 4 + GetParam().padding);
+    for (size_t at : GetParam().written) {
+        static_cast<uint8_t*>(locked.pBits)[at] = 0;
+    }
     EXPECT_EQ(texture->UnlockRect(0), D3D_OK);
     texture->Release();
     device->Release();
+    if (GetParam().firstOverwritten < 0) {
+        EXPECT_THAT(layer::ModelErrors(), IsEmpty());
+    } else {
+        EXPECT_THAT(layer::ModelErrors(),
+                    ElementsAre("texture:1 written outside its texels, at byte " +
+                                std::to_string(GetParam().firstOverwritten) + " of rows " +
+                                std::to_string(locked.Pitch) + " bytes apart"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, TextureGuard, testing::ValuesIn(GuardCases),
+                         testing::PrintToStringParamName());
+
+// A released texture's texels stay for a test to read, those released last first, until
+// the released textures hold ReleasedTextureBytes; reading one whose texels went is a
+// model error. However many textures a program makes and releases, the model's heap holds
+// no more than that beside the live ones and the objects' own records.
+TEST_F(D3dModel, KeepsTheTexelsOfTheTexturesReleasedLastWithinABound) {
+    device = Create(D3DCREATE_HARDWARE_VERTEXPROCESSING, FullScreen());
+    ASSERT_NE(device, nullptr);
+    const auto makeAndRelease = [&](UINT side, uint8_t firstByte) {
+        IDirect3DTexture8* texture = nullptr;
+        ASSERT_EQ(
+            device->CreateTexture(side, side, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture),
+            D3D_OK);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        static_cast<uint8_t*>(locked.pBits)[0] = firstByte;
+        texture->UnlockRect(0);
+        texture->Release();
+    };
+    makeAndRelease(2, 0x11); // texture:1
+    EXPECT_EQ(layer::Texture("texture:1").texels.at(0), 0xCDCDCD11u);
+    // 4 MiB and a 4 KiB tail each: the fourth takes the kept bytes past the bound, so the
+    // first two textures go.
+    for (uint8_t i = 0; i < 4; ++i) {
+        makeAndRelease(1024, static_cast<uint8_t>(0x20 + i));
+    }
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
+    EXPECT_EQ(layer::Texture("texture:3").texels.at(0), 0xCDCDCD21u);
+    EXPECT_EQ(layer::Texture("texture:5").texels.at(0), 0xCDCDCD23u);
+    EXPECT_THAT(layer::Texture("texture:2").texels, IsEmpty());
+    EXPECT_THAT(layer::Texture("texture:1").texels, IsEmpty());
     EXPECT_THAT(layer::ModelErrors(),
-                ElementsAre("texture:1 written outside its texels, at byte 4 of rows 12 bytes "
-                            "apart"));
+                ElementsAre("texture:2 read after its release, when the model no longer "
+                            "keeps its texels",
+                            "texture:1 read after its release, when the model no longer "
+                            "keeps its texels"));
+    layer::ResetModelErrors();
+
+    layer::SetRecording(false);
+    heap_watcher::Start();
+    for (int i = 0; i < 40; ++i) {
+        makeAndRelease(1024, 0);
+    }
+    heap_watcher::Stop();
+    // The released textures kept, one live texture of 4 MiB and a mebibyte for the rest.
+    EXPECT_LE(heap_watcher::PeakBytes(), layer::ReleasedTextureBytes + (size_t{5} << 20));
+    layer::SetRecording(true);
+    device->Release();
+    EXPECT_THAT(layer::ModelErrors(), IsEmpty());
 }
 
 // Reading through a read-only lock is as good as any; writing is a model error.

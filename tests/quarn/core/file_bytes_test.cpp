@@ -114,7 +114,8 @@ TEST_F(FileBytesTest, ReadsOutOfSequenceGiveTheBytesAskedFor) {
 }
 
 // The size taken at Open holds: what a file gains later is not read, and a read of what
-// it lost fails.
+// it lost fails, in a file that the buffer holds whole (read at the first read) as in a
+// longer one (read a piece at a time).
 TEST_F(FileBytesTest, AFileThatChangesAfterOpeningIsReadAsItWasOrNotAtAll) {
     const std::vector<uint8_t> contents = WriteFile(1000);
     FileBytes file;
@@ -122,10 +123,20 @@ TEST_F(FileBytesTest, AFileThatChangesAfterOpeningIsReadAsItWasOrNotAtAll) {
     std::filesystem::resize_file(m_path, 5000);
     EXPECT_EQ(ReadBytes(file, 0, file.Capacity()), contents);
 
-    std::filesystem::resize_file(m_path, 400);
-    std::span<const uint8_t> bytes;
-    EXPECT_FALSE(file.Read(200, 400, bytes, m_reason));
-    EXPECT_EQ(m_reason, "cannot be read");
+    for (const size_t size : {size_t{1000}, 3 * FileBytes::BufferBytes}) {
+        SCOPED_TRACE(size);
+        WriteFile(size);
+        FileBytes shrunk;
+        ASSERT_EQ(shrunk.Open(m_path.c_str(), size, m_reason), OpenResult::Opened) << m_reason;
+        if (size > FileBytes::BufferBytes) {
+            ReadBytes(shrunk, 0, shrunk.Capacity());
+        }
+        std::filesystem::resize_file(m_path, size - 600);
+        std::span<const uint8_t> bytes;
+        m_reason.clear();
+        EXPECT_FALSE(shrunk.Read(size - 800, 400, bytes, m_reason));
+        EXPECT_EQ(m_reason, "cannot be read");
+    }
 }
 
 // Past 2 GiB a 32-bit C library's file offsets no longer hold the size. The file is
