@@ -1,6 +1,7 @@
 """The outline check that the end-to-end runs judge the square by (harness/picture.py), on
 screenshots drawn here from the model itself: the square's edges pass within 3 pixels of
-where the clock puts them, and an edge 4 pixels off, on either side, fails."""
+where the clock puts them, and an edge 4 pixels off, on either side, fails. And the share
+of an area in one colour, by which a run sees another window in front of the demo."""
 
 import unittest
 from unittest import mock
@@ -52,6 +53,52 @@ class OutlineTest(unittest.TestCase):
                     self.assertEqual(passes, not failures, failures)
                     if failures:
                         self.assertRegex(failures[0], r"^case: shot: the square is not where")
+
+
+class Painted:
+    """A screenshot of the clear colour with one rectangle (x, y, width, height) painted."""
+
+    def __init__(self, painted, colour, width=64, height=48):
+        self.width, self.height = width, height
+        self.painted, self.colour = painted, colour
+
+    def row(self, y):
+        x0, y0, w, h = self.painted
+        inside = y0 <= y < y0 + h
+        return [
+            self.colour if inside and x0 <= x < x0 + w else picture.CLEAR
+            for x in range(self.width)
+        ]
+
+
+class ShareNearTest(unittest.TestCase):
+    WHITE = (255, 255, 255)
+
+    def test_counts_the_area_alone_within_the_tolerance(self):
+        off_white = (255 - picture.CLEAR_TOLERANCE, 255, 255)
+        for what, painted, colour, area, share in (
+            ("the area painted whole", (8, 8, 16, 16), self.WHITE, (8, 8, 16, 16), 1.0),
+            ("within the tolerance", (8, 8, 16, 16), off_white, (8, 8, 16, 16), 1.0),
+            ("beyond it", (8, 8, 16, 16), (200, 255, 255), (8, 8, 16, 16), 0.0),
+            ("half of the area painted", (8, 8, 8, 16), self.WHITE, (8, 8, 16, 16), 0.5),
+            ("painted beside the area", (0, 0, 8, 8), self.WHITE, (8, 8, 16, 16), 0.0),
+            (
+                "an area beyond the screen, clipped",
+                (56, 40, 8, 8),
+                self.WHITE,
+                (56, 40, 20, 20),
+                1.0,
+            ),
+        ):
+            with self.subTest(what):
+                shot = Painted(painted, colour)
+                self.assertEqual(
+                    share, picture.share_near(shot, area, self.WHITE, picture.CLEAR_TOLERANCE)
+                )
+
+    def test_an_area_off_the_screen_is_an_error(self):
+        with self.assertRaises(ValueError):
+            picture.share_near(Painted((0, 0, 1, 1), self.WHITE), (64, 0, 8, 8), self.WHITE, 0)
 
 
 if __name__ == "__main__":

@@ -38,5 +38,6 @@ int main(int argc, char** argv) {
     ModuleCases(answers);
     HandleCases(answers);
     PathCases(answers);
+    PlacementCases(answers);
     return ModelAnsweredEveryCall("win32_probe") && answers.Write(argv[1]) ? 0 : 1;
 }
