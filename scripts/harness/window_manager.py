@@ -8,6 +8,8 @@ import os
 import subprocess
 import time
 
+from .screen import xwininfo_values
+
 START_TIMEOUT = 20
 POLL = 0.05
 
@@ -36,20 +38,12 @@ def stacking_order(xprop_output):
     return [int(i, 16) for i in ids.replace(",", " ").split()]
 
 
-XWININFO_FIELDS = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+CLIENT_AREA_FIELDS = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
 
 
 def client_area_of(xwininfo_output):
     """(x, y, width, height) from xwininfo's description of a window."""
-    fields = {}
-    for line in xwininfo_output.splitlines():
-        name, colon, value = line.strip().partition(":")
-        if colon and name in XWININFO_FIELDS:
-            fields[name] = int(value)
-    missing = [name for name in XWININFO_FIELDS if name not in fields]
-    if missing:
-        raise ValueError("xwininfo gave no %s" % ", ".join(missing))
-    return tuple(fields[name] for name in XWININFO_FIELDS)
+    return xwininfo_values(xwininfo_output, CLIENT_AREA_FIELDS)
 
 
 class Openbox:

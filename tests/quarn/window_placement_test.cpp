@@ -50,8 +50,8 @@ TEST_P(DeviceWindow, IsTopmostOnlyForAFullScreenDevice) {
         layer::D3d().unreachableModeFormats = {D3DFMT_R5G6B5};
     }
     const size_t before = Placements().size();
-    ASSERT_TRUE(manager.Init(window, nullptr, 800, 600, 16, 16, 0, kind.askedWindowed, false,
-                             nullptr));
+    ASSERT_TRUE(
+        manager.Init(window, nullptr, 800, 600, 16, 16, 0, kind.askedWindowed, false, nullptr));
     ASSERT_FALSE(layer::DeviceCreations().empty());
     ASSERT_EQ(bool(layer::DeviceCreations().back().parameters.Windowed), kind.windowed);
 
@@ -64,12 +64,12 @@ TEST_P(DeviceWindow, IsTopmostOnlyForAFullScreenDevice) {
     EXPECT_THAT(LogLines(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Init, DeviceWindow,
-                         testing::Values(
-                             DeviceKind{"FullScreen", false, false, false, {0, 0, 800, 600}},
-                             DeviceKind{"WindowedFallback", false, true, true, {0, 0, 1024, 768}},
-                             DeviceKind{"WindowedAskedFor", true, false, true, {0, 0, 1024, 768}}),
-                         [](const testing::TestParamInfo<DeviceKind>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Init, DeviceWindow,
+    testing::Values(DeviceKind{"FullScreen", false, false, false, {0, 0, 800, 600}},
+                    DeviceKind{"WindowedFallback", false, true, true, {0, 0, 1024, 768}},
+                    DeviceKind{"WindowedAskedFor", true, false, true, {0, 0, 1024, 768}}),
+    [](const testing::TestParamInfo<DeviceKind>& info) { return info.param.name; });
 
 // A window left topmost is no reason to go without the device: the line says why the
 // window stays in front, and the demo runs.

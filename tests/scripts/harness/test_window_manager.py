@@ -16,7 +16,11 @@ class StackingOrderTest(unittest.TestCase):
                 "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400001, 0x600003\n",
                 [0x400001, 0x600003],
             ),
-            ("one window", "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x1e00004\n", [0x1E00004]),
+            (
+                "one window",
+                "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x1e00004\n",
+                [0x1E00004],
+            ),
             ("no window manager", "_NET_CLIENT_LIST_STACKING:  not found.\n", []),
             ("no output", "", []),
         ):

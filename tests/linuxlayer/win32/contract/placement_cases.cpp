@@ -20,7 +20,8 @@ std::string StylesText(HWND hWnd) {
 
 std::string PlacedText(HWND hWnd) {
     Fresh();
-    const BOOL placed = SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, InPlaceWithoutActivation);
+    const BOOL placed =
+        SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, InPlaceWithoutActivation);
     const std::string error = LastErrorText();
     return std::to_string(placed) + "; " + error + "; received: " + Received();
 }
