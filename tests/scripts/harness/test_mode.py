@@ -17,7 +17,9 @@ class DescribeTest(unittest.TestCase):
         ):
             with self.subTest(screen=screen):
                 said = mode.describe(screen)
-                self.assertEqual(full_screen, said.startswith("the demo draws full screen"), said)
+                self.assertEqual(
+                    full_screen, said.startswith("the demo draws full screen"), said
+                )
                 if not full_screen:
                     self.assertIn("(%dx%d, %d-bit," % screen, said)
 
