@@ -15,7 +15,11 @@ EVERY = "host host-asan host-release windows-x64 windows-x86 fuzz"
 def stages(*arguments):
     """(exit status, "STAGES | SECONDS") of test-stages.sh sourced with the arguments."""
     run = subprocess.run(
-        ["bash", "-c", 'source scripts/test-stages.sh "$@"; echo "${stages[*]} | $fuzz_seconds"']
+        [
+            "bash",
+            "-c",
+            'source scripts/test-stages.sh "$@"; echo "${stages[*]} | $fuzz_seconds"',
+        ]
         + ["test.sh", *arguments],
         cwd=REPO,
         capture_output=True,
