@@ -1,5 +1,6 @@
 // SetWindowPos, as far as a windowed device's window needs it: out of the topmost windows,
-// where it was and at its size; and GetWindowLongA's styles, by which that shows.
+// where it was and at its size; GetWindowLongA's styles, by which that shows; and the order
+// of the windows from the top, which it changes.
 #include "linuxlayer/win32/window_placement.h"
 
 #include "linuxlayer/control/model_errors.h"
@@ -57,8 +58,8 @@ void RefuseWindowPlacement(DWORD lastError) {
 }
 
 void SetWindowStyles(HWND hWnd, DWORD style, DWORD exStyle) {
-    // documented: a window that is not a child always clips its siblings, whether its
-    // creator asked for it or not.
+    // All pop-up windows have WS_CLIPSIBLINGS, asked for or not (the Win32 documentation's
+    // window features, pop-up windows; Wine's answer too).
     WindowStyles()[hWnd] = {style | static_cast<DWORD>(WS_CLIPSIBLINGS), exStyle, NextOnTop()};
 }
 
