@@ -100,6 +100,20 @@ void RestoreWindow(HWND hWnd, const RECT& made) {
     MoveWindow(hWnd, made.left, made.top, made.right - made.left, made.bottom - made.top, TRUE);
 }
 
+// The program makes its window topmost, as an exclusive full-screen device needs it. A
+// windowed device lives among the desktop's windows: left topmost, its window would stay in
+// front of the one that took the focus, showing a frame that no longer changes, while the
+// keys went to the window behind it. It keeps its place, its size and its styles otherwise.
+void StepAsideFromTheTopmost(HWND hWnd) {
+    if (!SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE)) {
+        // The device works all the same; only the window stays in front.
+        EM.Error("qD3DManager::Init: SetWindowPos could not take the windowed device's "
+                 "window out of the topmost ones\n",
+                 static_cast<long>(GetLastError()));
+    }
+}
+
 // Direct3D's own verdict on a candidate: the step that refuses it, or null.
 const char* RefusingCheck(IDirect3D8* pD3D, UINT adapter, const quarn::DeviceCandidate& c,
                           HRESULT& hr) {
@@ -232,6 +246,9 @@ bool CreateFirstDevice(const TargetAdapter& target, HWND hWnd,
             candidate.backBuffer = quarn::WindowedBackBufferSize(ClientArea(hWnd), request);
         }
         if (TryCandidate(target, hWnd, candidate, acceptDevice, outcome, pDevice)) {
+            if (candidate.windowed) {
+                StepAsideFromTheTopmost(hWnd);
+            }
             return true;
         }
     }

@@ -5,7 +5,7 @@
 # screen, each without a window manager and under openbox; the Win32 contract on an
 # 800x600x16 screen without a window manager and under openbox), checks that the two agree and writes the x64 answers to the contract's
 # answers/ (see its contract.py). Review the change with git diff, and the allowed
-# differences with it, before committing. Takes about 5 min for d3d8 and a minute for
+# differences with it, before committing. Takes about 5 min for d3d8 and 2.5 min for
 # win32, the builds already done.
 # Usage: record-answers.sh [d3d8] [win32]   (both when none is named)
 set -euo pipefail

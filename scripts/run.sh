@@ -5,16 +5,51 @@
 # display (Xvfb), and a screenshot is kept. Either way the program's exit code is printed
 # as Windows gives it, with what it means (scripts/harness/ending.py); the script succeeds
 # for the ordinary endings (Escape, a failed frame, a close by the window manager) and
-# fails for a failed start or a crash. The build's output goes to build/logs/.
-# Usage: scripts/run.sh [x64|x86]
+# fails for a failed start or a crash. Once the first frame shows, it says whether the demo
+# draws full screen or in a window, and what that means for Alt+Tab. With --texture FILE
+# the demo runs in a folder of its own, build/runs/windows-ARCH, with a copy of FILE as its
+# "texture.bmp" (the program takes no command line: it reads that name in the folder it
+# starts in), and the build's folder stays as it is. The build's output goes to build/logs/.
+# Usage: scripts/run.sh [x64|x86] [--texture FILE]
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
-source scripts/windows-arch.sh "$@"
+say() { echo "run.sh: $*"; }
+usage_options="[--texture FILE]"
+usage() {
+    echo "usage: scripts/run.sh [x64|x86] $usage_options" >&2
+    exit 2
+}
+
+# The file is the user's: its name is only ever quoted, and resolved before the cd below
+# makes a relative name mean another file.
+texture=
+architecture=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --texture) [ $# -ge 2 ] || usage; texture=$2; shift 2 ;;
+    --texture=*) texture=${1#--texture=}; shift ;;
+    -*) usage ;;
+    *) architecture+=("$1"); shift ;;
+    esac
+done
+[ ${#architecture[@]} -le 1 ] || usage
+if [ -n "$texture" ]; then
+    if [ ! -f "$texture" ] || [ ! -r "$texture" ]; then
+        say "--texture: no readable file $texture" >&2
+        exit 2
+    fi
+    texture=$(realpath -- "$texture")
+fi
+
+cd "$(dirname "$0")/.."
+source scripts/windows-arch.sh "${architecture[@]}"
 build=build/$preset
 export WINEPREFIX=${WINEPREFIX:-$(pwd)/build/wine} # wine-run.sh's, named here for wineserver
 
-say() { echo "run.sh: $*"; }
+version=$(sed -n 's/^project(Lumwick VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+bits=64
+[ "$arch" = x64 ] || bits=32
+say "Lumwick $version with its engine Quarn $version, the $bits-bit build${texture:+, with the texture $texture}"
 
 bash scripts/install-deps.sh
 
@@ -44,6 +79,16 @@ fi
 
 exe=$build/bin/lumwick.exe # beside quarn.dll and texture.bmp
 [ -f "$exe" ] || { say "the build made no $exe" >&2; exit 1; }
+# "texture.bmp" is read from the working directory: the build put it beside the exe.
+folder=$build/bin
+if [ -n "$texture" ]; then
+    folder=build/runs/$preset
+    rm -rf -- "$folder"
+    mkdir -p -- "$folder"
+    cp -- "$texture" "$folder/texture.bmp"
+    say "running in $folder, with a copy of that file as its texture.bmp (a file that the"
+    say "engine refuses shows a white square, and $folder/quarn.log says why)"
+fi
 bash scripts/wine-run.sh # makes the Wine prefix, the first time, and says so
 [ "$arch" = x86 ] || say "(the 32-bit build: scripts/run.sh x86)"
 
@@ -62,11 +107,9 @@ if [ -n "${DISPLAY:-}" ]; then
     # has ended. Started here, with no output of this script, they hold none of it.
     say "starting Wine's session on $DISPLAY"
     bash scripts/wine-run.sh wineboot </dev/null >/dev/null 2>&1 || true
-    say "starting the demo full screen on $DISPLAY; Escape quits"
-    # The harness runs it in the exe's folder: "texture.bmp" is read from the working
-    # directory, and the build put it beside the exe.
-    python3 scripts/harness run "$exe" "$WINEPREFIX"
+    say "starting the demo on $DISPLAY; Escape quits"
+    python3 scripts/harness run "$exe" "$WINEPREFIX" --folder "$folder"
 else
     say "no DISPLAY: running the demo on an 800x600x16 virtual screen for a screenshot"
-    python3 scripts/harness run "$exe" "$WINEPREFIX" "$build/screenshot.png"
+    python3 scripts/harness run "$exe" "$WINEPREFIX" "$build/screenshot.png" --folder "$folder"
 fi

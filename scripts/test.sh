@@ -18,8 +18,13 @@
 # place on a terminal, a plain line every 10 s elsewhere), each failed test by name as it ends, the failures of a
 # failed stage, and a summary: one line per stage, the verdict, and the count of all tests.
 # Exits non-zero when any stage failed.
+#
+# For a day's work the arguments choose (scripts/test-stages.sh): presets, each run alone,
+# and the fuzzing's length, which 0 leaves out.
+# Usage: scripts/test.sh [PRESET...] [--fuzz-seconds N]
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/test-stages.sh "$@"
 
 bash scripts/install-deps.sh || { echo "test.sh: setting up the machine failed"; exit 1; }
 
@@ -119,11 +124,11 @@ run_tests() {
     finish "$preset" "$passed" "$failed" $((SECONDS - begun[$preset]))
 }
 
-# run_fuzzer: the built fuzzer for 60 s.
+# run_fuzzer: the built fuzzer for fuzz_seconds.
 run_fuzzer() {
     local log=$logs/fuzz.log
-    say "== fuzz: fuzzing the BMP reader for 60 s (output in $log)"
-    if bash scripts/fuzz-bmp.sh 60 2>&1 | python3 scripts/progress.py fuzz "$log" --append --status "$logs/fuzz.status"; then
+    say "== fuzz: fuzzing the BMP reader for $fuzz_seconds s (output in $log)"
+    if bash scripts/fuzz-bmp.sh "$fuzz_seconds" 2>&1 | python3 scripts/progress.py fuzz "$log" --append --status "$logs/fuzz.status"; then
         finish fuzz 1 0 $((SECONDS - begun[fuzz])) \
             "$(sed -n 's/^fuzz-bmp.sh: \([0-9?]* executions in .* crashing input(s)\).*/\1/p' "$log")"
     else
@@ -145,16 +150,16 @@ show_status &
 status_line=$!
 
 {
-    if build_preset fuzz; then run_fuzzer & fi
+    if wanted fuzz && build_preset fuzz; then run_fuzzer & fi
     for preset in host host-asan host-release; do
-        if build_preset "$preset"; then run_tests "$preset" "$jobs" & fi
+        if wanted "$preset" && build_preset "$preset"; then run_tests "$preset" "$jobs" & fi
     done
     wait
 } &
 host_lane=$!
 {
     for preset in windows-x64 windows-x86; do
-        if build_preset "$preset"; then run_tests "$preset" "$wine_jobs" & fi
+        if wanted "$preset" && build_preset "$preset"; then run_tests "$preset" "$wine_jobs" & fi
     done
     wait
 } &
@@ -167,7 +172,7 @@ wait "$status_line" 2>/dev/null
 echo "== summary"
 total_passed=0
 total_failed=0
-for stage in format host host-asan host-release windows-x64 windows-x86 fuzz; do
+for stage in format "${stages[@]}"; do
     if [ ! -f "$logs/$stage.result" ]; then
         printf '%-14s did not finish\n' "$stage:"
         total_failed=$((total_failed + 1))

@@ -128,6 +128,15 @@ static_assert(sizeof(void*) != 8 || (sizeof(MSG) == 48 && sizeof(WNDCLASSEXA) ==
 #define WS_EX_TOPMOST 0x00000008L
 #define WS_POPUP 0x80000000L
 #define WS_VISIBLE 0x10000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+
+#define HWND_TOPMOST ((HWND)(intptr_t)-1)
+#define HWND_NOTOPMOST ((HWND)(intptr_t)-2)
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOACTIVATE 0x0010
+#define GWL_STYLE (-16)
+#define GWL_EXSTYLE (-20)
 
 #define IDI_APPLICATION ((LPSTR)(uintptr_t)32512)
 #define BLACK_BRUSH 4
@@ -173,6 +182,9 @@ BOOL WINAPI UpdateWindow(HWND hWnd);
 BOOL WINAPI GetClientRect(HWND hWnd, RECT* lpRect);
 BOOL WINAPI GetWindowRect(HWND hWnd, RECT* lpRect);
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
+                         UINT uFlags);
+LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex);
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HGDIOBJ WINAPI GetStockObject(int i);
 int WINAPI GetSystemMetrics(int nIndex);

@@ -9,6 +9,7 @@
 #include "linuxlayer/win32/keyboard.h"
 #include "linuxlayer/win32/message_queue.h"
 #include "linuxlayer/win32/window_areas.h"
+#include "linuxlayer/win32/window_placement.h"
 
 #include <string>
 #include <strings.h>
@@ -86,15 +87,15 @@ Window* LiveWindow(HWND hWnd) {
 }
 
 // The thread's live windows from the top down, as the system goes through them to send a
-// message to each: the one made last first.
+// message to each (window_placement.h).
 std::vector<HWND> LiveWindowsFromTheTop() {
     std::vector<HWND> handles;
-    for (auto it = M().windows.rbegin(); it != M().windows.rend(); ++it) {
-        if (it->alive) {
-            handles.push_back(it->handle);
+    for (const Window& window : M().windows) {
+        if (window.alive) {
+            handles.push_back(window.handle);
         }
     }
-    return handles;
+    return FromTheTop(handles);
 }
 
 bool OtherVisibleWindow(HWND hWnd) {
@@ -145,6 +146,7 @@ void DestroyWindow(Window& window) {
     SendNow(hWnd, WM_NCDESTROY, 0, 0);
     FindWindow(hWnd)->alive = false;
     ForgetWindowArea(hWnd);
+    ForgetWindowStyles(hWnd);
     WindowGone(hWnd);
 }
 
@@ -341,6 +343,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     M().windows.push_back(
         {hWnd, true, visible, visible, windowClass->record.hCursor != nullptr});
     SetWindowArea(hWnd, X, Y, nWidth, nHeight);
+    SetWindowStyles(hWnd, dwStyle, dwExStyle);
     WindowMade(hWnd, windowClass->record.lpfnWndProc);
 
     // A visible window is made the active one, and its application with it if it was not;

@@ -33,11 +33,12 @@ std::string ErrorLine(const char* message, long code) {
 }
 
 std::string RunHeaderLine(const LocalTime& time) {
-    char text[64];
+    char text[96];
     std::snprintf(text, sizeof text,
-                  "== Run of %04u-%02u-%02u %02u:%02u:%02u (local time) ==\n",
+                  "== Run of %04u-%02u-%02u %02u:%02u:%02u (local time), Quarn %s ==\n",
                   unsigned{time.year}, unsigned{time.month}, unsigned{time.day},
-                  unsigned{time.hour}, unsigned{time.minute}, unsigned{time.second});
+                  unsigned{time.hour}, unsigned{time.minute}, unsigned{time.second},
+                  QUARN_VERSION);
     return text;
 }
 

@@ -21,8 +21,8 @@ struct LocalTime {
     uint16_t year, month, day, hour, minute, second;
 };
 
-// The line that starts a run's part of the log file:
-// "== Run of 2025-03-04 14:03:22 (local time) ==\n".
+// The line that starts a run's part of the log file, with the engine's version, which a
+// report of a problem needs: "== Run of 2025-03-04 14:03:22 (local time), Quarn 0.1.0 ==\n".
 std::string RunHeaderLine(const LocalTime& time);
 
 // The line that stands for a line's repeats that followed it without a break:

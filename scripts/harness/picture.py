@@ -242,3 +242,19 @@ def changed_pixels(a, b):
         y = int(a.height * f)
         count += sum(1 for p, q in zip(a.row(y), b.row(y)) if not near(p, q, CLEAR_TOLERANCE))
     return count
+
+
+def share_near(image, area, colour, tolerance):
+    """The share of the pixels in area (x, y, width, height, clipped to the screen) that
+    show colour within tolerance: 1.0 where another window that shows it covers the area."""
+    x, y, width, height = area
+    left, top = max(0, x), max(0, y)
+    right, bottom = min(image.width, x + width), min(image.height, y + height)
+    if right <= left or bottom <= top:
+        raise ValueError(
+            "area %r lies off the %dx%d screen" % (area, image.width, image.height)
+        )
+    hits = 0
+    for row in range(top, bottom):
+        hits += sum(1 for p in image.row(row)[left:right] if near(p, colour, tolerance))
+    return hits / ((right - left) * (bottom - top))

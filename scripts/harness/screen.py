@@ -1,12 +1,14 @@
 """Screenshots of an X display as RGB images: taking them with xwd, reading the XWD
-format and writing PNG files, with nothing beyond Python's standard library.
-(animation.py makes animated PNG files of them.)
+format and writing PNG files, with nothing beyond Python's standard library; and the
+screen's size and depth, as xwininfo gives them. (animation.py makes animated PNG files
+of the screenshots.)
 
 Pixels come out as (r, g, b) with 8 bits per channel. Narrower channels (a 16-bit
 5-6-5 screen) are scaled to the nearest value of 0..255, so 50, which a 5-bit channel
 holds as 6 of 31, reads back as 49: callers compare with a tolerance.
 """
 
+import os
 import struct
 import subprocess
 import time
@@ -168,3 +170,30 @@ def png_bytes(image):
 def write_png(image, path):
     with open(path, "wb") as f:
         f.write(png_bytes(image))
+
+
+def xwininfo_values(xwininfo_output, names):
+    """The numbers that xwininfo gives for the fields named, in their order; a field
+    missing is an error rather than a guess."""
+    fields = {}
+    for line in xwininfo_output.splitlines():
+        name, colon, value = line.strip().partition(":")
+        if colon and name in names:
+            fields[name] = int(value)
+    missing = [name for name in names if name not in fields]
+    if missing:
+        raise ValueError("xwininfo gave no %s" % ", ".join(missing))
+    return tuple(fields[name] for name in names)
+
+
+def mode(display):
+    """(width, height, depth) of the display's screen as it is now: a full-screen program
+    may have changed its size."""
+    output = subprocess.run(
+        ["xwininfo", "-root"],
+        env=dict(os.environ, DISPLAY=display),
+        capture_output=True,
+        text=True,
+        timeout=10,
+    ).stdout
+    return xwininfo_values(output, ("Width", "Height", "Depth"))

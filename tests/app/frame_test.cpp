@@ -206,11 +206,14 @@ TEST(Frame, ALineLoggedEveryFrameIsInTheLogFileOnceWithItsCount) {
     const std::string line =
         "qD3DTextureManager::BindTexture: SetTexture failed: 0x8876086C D3DERR_INVALIDCALL\n";
     EXPECT_THAT(run.EngineLog(), ElementsAre(line, line, line));
-    EXPECT_THAT(run.Matching("quarn.log: "),
-                ElementsAre("quarn.log: " +
-                            layer::Quoted(("== Run of 2025-03-04 14:03:22 (local time) ==\n" +
-                                           line + "(repeated 2 more times)\n")
-                                              .c_str())));
+    EXPECT_THAT(
+        run.Matching("quarn.log: "),
+        ElementsAre(
+            "quarn.log: " +
+            layer::Quoted(("== Run of 2025-03-04 14:03:22 (local time), Quarn " QUARN_VERSION
+                           " ==\n" +
+                           line + "(repeated 2 more times)\n")
+                              .c_str())));
 }
 
 TEST(Frame, TheSquaresTextureHoldsTheImageOfTextureBmp) {

@@ -172,12 +172,14 @@ TEST(MessageLoop, AWindowDestroyedBeforeTheLoopSkipsItAndEndsWithZero) {
 // program is inactive, and the messages still arrive. Full screen, the device is lost
 // meanwhile: the first frame once back finds Present failing, logs it and closes the
 // window, and the program ends with 0 without a Reset, as the real one does under a
-// window manager. Windowed, the device goes on and so do the frames.
+// window manager. Windowed, the device goes on and so do the frames, and the window is no
+// longer topmost, so that the window that took the focus is in front of it meanwhile.
 struct FocusChange {
     const char* name;
     std::string adapter;
     std::string frames;
     std::vector<std::string> engineLog;
+    bool topmostWhileAway;
 };
 
 class FocusAwayAndBack : public testing::TestWithParam<FocusChange> {};
@@ -193,6 +195,8 @@ TEST_P(FocusAwayAndBack, PausesTheFramesAndEndsAsTheDeviceAllows) {
                 }
                 if (turn == 4) {
                     layer::MoveMouse();
+                    const LONG exStyle = GetWindowLongA(layer::FirstWindow(), GWL_EXSTYLE);
+                    layer::Log((exStyle & WS_EX_TOPMOST) != 0 ? "topmost" : "not topmost");
                 }
                 if (turn == 6) {
                     layer::SetApplicationActive(true);
@@ -208,6 +212,7 @@ TEST_P(FocusAwayAndBack, PausesTheFramesAndEndsAsTheDeviceAllows) {
     EXPECT_THAT(run.Turn(3), Contains("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x0, 0x0)"));
     EXPECT_THAT(run.Turn(3), Not(Contains(StartsWith("Clear("))));
     EXPECT_THAT(run.Turn(4), Contains("DispatchMessageA(hwnd:1, WM_MOUSEMOVE, 0x0, 0x0)"));
+    EXPECT_THAT(run.Turn(4), Contains(change.topmostWhileAway ? "topmost" : "not topmost"));
     EXPECT_THAT(run.Turn(6), Contains("SentMessage(hwnd:1, WM_ACTIVATEAPP, 0x1, 0x0)"));
     EXPECT_THAT(run.Matching("Reset("), IsEmpty());
     EXPECT_THAT(run.EngineLog(), ElementsAreArray(change.engineLog));
@@ -219,8 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FocusChange{"FullScreen",
                                 "wine-800x600x16",
                                 "FF...F.",
-                                {"Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST\n"}},
-                    FocusChange{"Windowed", "wine-1024x768x24", "FF...FF...", {}}),
+                                {"Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST\n"},
+                                true},
+                    FocusChange{"Windowed", "wine-1024x768x24", "FF...FF...", {}, false}),
     [](const testing::TestParamInfo<FocusChange>& info) { return info.param.name; });
 
 struct Activation {

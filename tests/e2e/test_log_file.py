@@ -1,7 +1,8 @@
 """End-to-end runs of lumwick.exe for the engine's log file: a program started from
 Explorer has neither a console nor a debugger, so each line the engine logs also goes to
 "quarn.log" in the working directory, the folder the program was started in, appended
-under a line with the local date and time of the run; a run that logs nothing writes no
+under a line with the local date and time of the run and the engine's version; a run that
+logs nothing writes no
 file. A texture that cannot be opened is named by the full path that was tried.
 """
 
@@ -16,7 +17,9 @@ from harness.xvfb import Xvfb
 from demo_case import PROGRAM_LINES, START_TIMEOUT, DemoCase
 
 LOG_FILE = "quarn.log"
-HEADER = re.compile(r"^== Run of (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) \(local time\) ==$")
+HEADER = re.compile(
+    r"^== Run of (\d{4}-\d\d-\d\d \d\d:\d\d:\d\d) \(local time\), Quarn (\S+) ==$"
+)
 
 
 class LogFileTest(DemoCase):
@@ -29,6 +32,11 @@ class LogFileTest(DemoCase):
         Wine takes from the host."""
         named = HEADER.match(line)
         self.assertIsNotNone(named, "%s: %s: %r is no header line" % (self.case, what, line))
+        self.assertEqual(
+            os.environ["LUMWICK_VERSION"],
+            named.group(2),
+            "%s: %s: the engine's version in %r" % (self.case, what, line),
+        )
         moment = datetime.datetime.strptime(named.group(1), "%Y-%m-%d %H:%M:%S")
         self.assertTrue(
             began.replace(microsecond=0) <= moment <= ended,

@@ -6,38 +6,60 @@ ending, succeeds; and run.sh's output, read through a pipe as
 `scripts/run.sh 2>&1 | tee` reads it, ends with it: no process that the run started (the
 Wine services of its session, say) still holds the pipe.
 
+With a texture of the user's own (--texture FILE, a file of one colour, in a folder whose
+name a shell would expand), the square shows that colour, the run folder holds the file
+as "texture.bmp", and the build's own texture.bmp stays as it was. run.sh's first line
+names the version, and once the first frame shows it says that the demo draws full
+screen; the run tool under it says that the demo draws in a window on a 1024x768x24 screen,
+where it falls back to one.
+
 run.sh builds the program before it runs it. Here a cmake that does nothing stands ahead
 of the real one on PATH, so that the build tree under test stays as it is while its tests
 run: run.sh then runs that tree's lumwick.exe, the one the other cases run.
 """
 
+import filecmp
 import os
+import shutil
+import struct
 import subprocess
 import threading
+import time
 
-from harness import ending, wine
+from harness import ending, mode, picture, wine
 from harness.deadline import Deadline
 from harness.demo import User
 from harness.window_manager import Openbox
 from harness.xvfb import Xvfb
 
-from demo_case import FIRST_FRAME_TIMEOUT, START_TIMEOUT, DemoCase
+from demo_case import FIRST_FRAME_TIMEOUT, SETTLE, START_TIMEOUT, DemoCase
 
 RUN_SH = os.path.join(wine.REPO, "scripts", "run.sh")
 # How long run.sh may take to end once the demo is closed: generous, for a loaded machine.
 END_TIMEOUT = 60
 SC_CLOSE = 0xF060
+MAGENTA = (255, 0, 255)
+
+
+def one_colour_bmp(path, colour, size=8):
+    """A 24-bit BMP of size x size pixels, all of one (r, g, b) colour."""
+    row = bytes(reversed(colour)) * size + bytes(-3 * size % 4)
+    pixels = row * size
+    with open(path, "wb") as f:
+        f.write(struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54))
+        f.write(struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 0, 0, 0, 0))
+        f.write(pixels)
 
 
 class RunScript(User):
     """scripts/run.sh ARCH on the display, with the environment given; its output, through
     a pipe, is read to its end as it comes."""
 
-    def __init__(self, arch, display, env):
+    def __init__(self, arguments, display, env):
         self.display = display
         self.env = env
         self.process = subprocess.Popen(
-            ["bash", RUN_SH, arch],
+            ["bash", RUN_SH, *arguments],
             env=env,
             stdin=subprocess.DEVNULL,
             stdout=subprocess.PIPE,
@@ -122,7 +144,7 @@ class RunScriptTest(DemoCase):
         path = self.cmake_that_does_nothing() + os.pathsep + os.environ["PATH"]
         with Xvfb(800, 600, 16) as x, Openbox(x.display) as wm:
             script = RunScript(
-                arch,
+                [arch],
                 x.display,
                 dict(os.environ, DISPLAY=x.display, WINEPREFIX=self.prefix, PATH=path),
             )
@@ -160,3 +182,89 @@ class RunScriptTest(DemoCase):
         self.assertEqual(
             0, status, "%s: run.sh's exit status, for a close by the window manager" % self.case
         )
+
+    def test_runs_with_a_texture_of_ones_own_and_leaves_the_build_as_it_was(self):
+        arch = self.architecture()
+        path = self.cmake_that_does_nothing() + os.pathsep + os.environ["PATH"]
+        folder = os.path.join(self.work, self.case + " $(exit 1)")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        own = os.path.join(folder, "my texture.bmp")
+        one_colour_bmp(own, MAGENTA)
+        build_texture = os.path.join(os.path.dirname(self.exe), "texture.bmp")
+        with open(build_texture, "rb") as f:
+            stock = f.read()
+        run_folder = os.path.join(wine.REPO, "build", "runs", "windows-" + arch)
+        with Xvfb(800, 600, 16) as x:
+            script = RunScript(
+                [arch, "--texture", own],
+                x.display,
+                dict(os.environ, DISPLAY=x.display, WINEPREFIX=self.prefix, PATH=path),
+            )
+            try:
+                self.assertIsNotNone(
+                    script.wait_for_window(START_TIMEOUT),
+                    "%s: no window; %s" % (self.case, self.describe(script)),
+                )
+                self.assertTrue(
+                    script.wait_for_first_frame(FIRST_FRAME_TIMEOUT),
+                    "%s: no frame; %s" % (self.case, self.describe(script)),
+                )
+                time.sleep(SETTLE)
+                shots = self.take_shots(x.display)
+                script.press("Escape")
+                status = script.wait_for_exit(END_TIMEOUT)
+            finally:
+                script.stop()
+        lines = script.log_lines()
+        self.assertEqual(0, status, "%s: run.sh's exit status; output %r" % (self.case, lines))
+        self.assertEqual(
+            "run.sh: Lumwick %s with its engine Quarn %s, the %s-bit build, with the texture %s"
+            % (
+                os.environ["LUMWICK_VERSION"],
+                os.environ["LUMWICK_VERSION"],
+                "64" if arch == "x64" else "32",
+                own,
+            ),
+            lines[0],
+            "%s: run.sh's first line" % self.case,
+        )
+        self.assertIn(mode.describe(mode.FULL_SCREEN), lines, "%s: the mode said" % self.case)
+        uniform, _ = self.check_shots(shots, textured=False)
+        self.assertTrue(
+            picture.near(uniform, MAGENTA, picture.TEXTURE_TOLERANCE),
+            "%s: the square shows %s, not the texture's %s" % (self.case, uniform, MAGENTA),
+        )
+        self.assertTrue(
+            filecmp.cmp(own, os.path.join(run_folder, "texture.bmp"), shallow=False),
+            "%s: the run folder's texture.bmp is the file given" % self.case,
+        )
+        with open(build_texture, "rb") as f:
+            self.assertEqual(stock, f.read(), "%s: the build's texture.bmp" % self.case)
+
+    def test_the_run_tool_says_the_windowed_fallback(self):
+        folder = self.fresh_directory(texture=True)
+        shot = os.path.join(folder, "screenshot.png")
+        run = subprocess.run(
+            [
+                "python3",
+                os.path.join(wine.REPO, "scripts", "harness"),
+                "run",
+                self.exe,
+                self.prefix,
+                shot,
+                "--screen",
+                "1024x768x24",
+                "--folder",
+                folder,
+            ],
+            env=dict(os.environ, WINEPREFIX=self.prefix),
+            stdin=subprocess.DEVNULL,
+            capture_output=True,
+            text=True,
+            timeout=END_TIMEOUT + START_TIMEOUT,
+        )
+        lines = run.stdout.splitlines()
+        self.assertEqual(0, run.returncode, "%s: output %r %r" % (self.case, lines, run.stderr))
+        self.assertIn(mode.describe((1024, 768, 24)), lines, "%s: the mode said" % self.case)
+        self.assertTrue(os.path.isfile(shot), "%s: the screenshot" % self.case)

@@ -9,9 +9,10 @@ that stretch. What the user sees then depends on the device:
   frame ends it: the device-lost line in its log and in quarn.log, and exit code 0. It
   never resets the device.
 - the windowed fallback (a 1024x768x24 screen, which has no 800x600x16 mode): nothing is
-  lost and nothing iconified. The topmost window the size of the screen stays in front of
-  the window that has the focus, showing its last frame, and Escape goes to that other
-  window. Given the focus back, the demo turns again, and Escape ends it.
+  lost and nothing iconified. The engine has taken the window out of the topmost ones, so
+  the window that takes the focus comes in front of it, showing itself, and gets the keys
+  typed meanwhile, Escape among them. Given the focus back, the demo is in front again and
+  turns, and Escape ends it with 0.
 
 A close by the window manager (Alt+F4) reaches the demo as the system command SC_CLOSE,
 whose wParam 0xF060 is the exit code: 61536, which the harness reads whole, as Windows
@@ -42,16 +43,31 @@ DEVICE_LOST_LINE = "Game_Main: present failed: 0x88760868 D3DERR_DEVICELOST"
 SC_CLOSE = 0xF060
 
 
-def other_window(display):
+# xev's window: white, but for the black outline of a small square in it.
+OTHER_WINDOW_COLOUR = (255, 255, 255)
+# The share of the other window's area that shows its white when it is in front: the rest
+# is its square's outline. The demo's frame there shows the clear colour or the texture,
+# whose white letter covers far less.
+OTHER_WINDOW_SHOWN = 0.9
+ESCAPE_AT_THE_OTHER_WINDOW = "(keysym 0xff1b, Escape)"
+
+
+def other_window(display, events=subprocess.DEVNULL):
     """Another program's window, which the window manager gives the focus: xev's, which
-    takes every key and ends on none (xlogo would end on Escape, and give the focus back)."""
+    takes every key and ends on none (xlogo would end on Escape, and give the focus back),
+    and writes the events it gets to `events`."""
     return subprocess.Popen(
         ["xev"],
         env=dict(os.environ, DISPLAY=display),
         stdin=subprocess.DEVNULL,
-        stdout=subprocess.DEVNULL,
+        stdout=events,
         stderr=subprocess.DEVNULL,
     )
+
+
+def text_of(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        return f.read()
 
 
 def trace_still(demo):
@@ -123,34 +139,47 @@ class WindowManagerTest(DemoCase):
             % (self.case, before, INACTIVE)
         )
 
-    def test_fallback_stays_in_front_frozen_while_inactive_and_turns_again_when_back(self):
+    def test_fallback_steps_aside_while_inactive_and_comes_back_in_front_turning(self):
+        events = os.path.join(self.work, self.case + "-other-window.txt")
         with Xvfb(1024, 768, 24) as x, Openbox(x.display) as wm, self.demo(
             x.display, wine_debug=TRACE
-        ) as demo:
+        ) as demo, open(events, "w") as other_events:
             window = demo.wait_for_window(START_TIMEOUT)
             self.wait_for_first_frame(demo)
             self.wait_until(demo, lambda: wm.active_window() == window, "the focus on the demo")
-            other = other_window(x.display)
+            other = other_window(x.display, other_events)
             try:
                 self.wait_until(
                     demo,
                     lambda: wm.active_window() not in ("", window),
                     "the focus on another window",
                 )
+                away = wm.active_window()
+                self.wait_until(
+                    demo, lambda: wm.in_front(away, window), "the other window in front"
+                )
                 # WM_ACTIVATEAPP reaches the demo after the focus has moved, and frames may
                 # come until then: inactive from when the trace stops growing.
                 self.wait_until(demo, lambda: trace_still(demo), "the trace to stop growing")
                 inactive_from = os.path.getsize(demo.log_path)
-                first = screen.capture(x.display)
+                area = wm.client_area(away)
+                while_away = screen.capture(x.display)
                 demo.press("Escape")  # reaches the window that has the focus
+                self.wait_until(
+                    demo,
+                    lambda: ESCAPE_AT_THE_OTHER_WINDOW in text_of(events),
+                    "Escape at the other window",
+                )
                 time.sleep(INACTIVE)
-                last = screen.capture(x.display)
                 inactive_to = os.path.getsize(demo.log_path)
                 iconic = wm.iconic(window)
                 running_while_inactive = demo.running()
                 wm.activate(window)
                 self.wait_until(
                     demo, lambda: wm.active_window() == window, "the focus back on the demo"
+                )
+                self.wait_until(
+                    demo, lambda: wm.in_front(window, away), "the demo in front again"
                 )
                 time.sleep(SETTLE)
                 back = self.take_shots(x.display)
@@ -163,16 +192,17 @@ class WindowManagerTest(DemoCase):
             lines = demo.log_lines()
         inactive = Trace(demo.log_path, inactive_from, inactive_to).calls("d3d8_device_Present")
         presented_back = Trace(demo.log_path, inactive_to, back_to).calls("d3d8_device_Present")
-        self.assertFalse(iconic, "%s: the fallback's window is not iconified" % self.case)
-        self.assertEqual(
-            [],
-            picture.check_border(last, self.case),
-            "%s: the demo's frame still covers the screen while inactive" % self.case,
+        shown = picture.share_near(
+            while_away, area, OTHER_WINDOW_COLOUR, picture.CLEAR_TOLERANCE
         )
-        self.assertEqual(
-            0,
-            picture.changed_pixels(first, last),
-            "%s: the frame stays as it was for %.1f s inactive" % (self.case, INACTIVE),
+        if shown < OTHER_WINDOW_SHOWN:
+            screen.write_png(while_away, os.path.join(self.work, self.case + "-away.png"))
+        self.assertFalse(iconic, "%s: the fallback's window is not iconified" % self.case)
+        self.assertGreaterEqual(
+            shown,
+            OTHER_WINDOW_SHOWN,
+            "%s: the other window's area %r shows it on %.0f%% of its pixels (screenshot in %s)"
+            % (self.case, area, shown * 100, self.work),
         )
         self.assertEqual(
             0,
@@ -190,8 +220,9 @@ class WindowManagerTest(DemoCase):
         self.check_shots(back, textured=True)
         self.assertEqual([], lines, "%s: log lines" % self.case)
         print(
-            "%s: none of the frames presented in %.1f s inactive, %d once back"
-            % (self.case, INACTIVE, presented_back)
+            "%s: the other window shown on %.0f%% of its area and given Escape while the demo "
+            "presented nothing for %.1f s; %d frames once back"
+            % (self.case, shown * 100, INACTIVE, presented_back)
         )
 
     def test_close_by_the_window_manager(self):

@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* LogFile = "quarn.log";
 constexpr uintmax_t MiB = uintmax_t{1} << 20;
-const std::string Header = "== Run of 2025-03-04 14:03:22 (local time) ==\n";
+const std::string Header =
+    "== Run of 2025-03-04 14:03:22 (local time), Quarn " QUARN_VERSION " ==\n";
 
 std::string LogFileText() {
     std::ostringstream text;

@@ -8,6 +8,7 @@
 #include "linuxlayer/control/module_control.h"
 #include "linuxlayer/control/trace.h"
 #include "tests/support/heap_watcher.h"
+#include "tests/support/model_window.h"
 #include "tests/support/named_cases.h"
 
 #include <functional>
@@ -22,23 +23,6 @@ namespace {
 
 using ::PrintTo; // for the cases' names
 
-LRESULT CALLBACK DefaultProcedure(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(hWnd, message, wParam, lParam);
-}
-
-HWND NewWindow() {
-    static const bool registered = [] {
-        WNDCLASSEXA windowClass{};
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = DefaultProcedure;
-        windowClass.lpszClassName = "ModelTestClass";
-        return RegisterClassExA(&windowClass) != 0;
-    }();
-    return registered ? CreateWindowExA(0, "ModelTestClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                        1024, 768, nullptr, nullptr, nullptr, nullptr)
-                      : nullptr;
-}
-
 class D3dModel : public testing::Test {
 protected:
     void SetUp() override {
@@ -50,7 +34,7 @@ protected:
         const auto create = reinterpret_cast<Create>(
             reinterpret_cast<void (*)()>(GetProcAddress(module, "Direct3DCreate8")));
         d3d = create(D3D_SDK_VERSION);
-        window = NewWindow();
+        window = ModelWindow(0, 1024, 768);
         ASSERT_NE(d3d, nullptr);
     }
     void TearDown() override {

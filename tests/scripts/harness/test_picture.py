@@ -3,7 +3,8 @@ screenshots drawn here: the outline from the model itself, its edges passing wit
 pixels of where the clock puts them and failing 4 pixels off, on either side, and at its
 tolerance's own edge; the outline of a row through a vertex; the clear colour and the
 texture's colours each just inside and just outside their tolerance; the angle's rounding,
-ties to even, against the single-precision product."""
+ties to even, against the single-precision product; and the share of an area in one
+colour, by which a run sees another window in front of the demo."""
 
 import math
 import struct
@@ -205,6 +206,52 @@ class AngleTest(unittest.TestCase):
             picture.angle_at((2**32 + 0.5) / 1000),
             "wraps at 2^32 ms",
         )
+
+
+class Painted:
+    """A screenshot of the clear colour with one rectangle (x, y, width, height) painted."""
+
+    def __init__(self, painted, colour, width=64, height=48):
+        self.width, self.height = width, height
+        self.painted, self.colour = painted, colour
+
+    def row(self, y):
+        x0, y0, w, h = self.painted
+        inside = y0 <= y < y0 + h
+        return [
+            self.colour if inside and x0 <= x < x0 + w else picture.CLEAR
+            for x in range(self.width)
+        ]
+
+
+class ShareNearTest(unittest.TestCase):
+    WHITE = (255, 255, 255)
+
+    def test_counts_the_area_alone_within_the_tolerance(self):
+        off_white = (255 - picture.CLEAR_TOLERANCE, 255, 255)
+        for what, painted, colour, area, share in (
+            ("the area painted whole", (8, 8, 16, 16), self.WHITE, (8, 8, 16, 16), 1.0),
+            ("within the tolerance", (8, 8, 16, 16), off_white, (8, 8, 16, 16), 1.0),
+            ("beyond it", (8, 8, 16, 16), (200, 255, 255), (8, 8, 16, 16), 0.0),
+            ("half of the area painted", (8, 8, 8, 16), self.WHITE, (8, 8, 16, 16), 0.5),
+            ("painted beside the area", (0, 0, 8, 8), self.WHITE, (8, 8, 16, 16), 0.0),
+            (
+                "an area beyond the screen, clipped",
+                (56, 40, 8, 8),
+                self.WHITE,
+                (56, 40, 20, 20),
+                1.0,
+            ),
+        ):
+            with self.subTest(what):
+                shot = Painted(painted, colour)
+                self.assertEqual(
+                    share, picture.share_near(shot, area, self.WHITE, picture.CLEAR_TOLERANCE)
+                )
+
+    def test_an_area_off_the_screen_is_an_error(self):
+        with self.assertRaises(ValueError):
+            picture.share_near(Painted((0, 0, 1, 1), self.WHITE), (64, 0, 8, 8), self.WHITE, 0)
 
 
 if __name__ == "__main__":

@@ -34,6 +34,9 @@ class StandInDemo:
     def wait_for_window(self, timeout):
         return self.window
 
+    def wait_for_first_frame(self, timeout):
+        return False  # no frame: the tool says nothing of the screen's mode
+
     def running(self):
         return not self.ended
 

@@ -113,6 +113,9 @@ void ActivationCases(Answers& answers, HWND window, const std::string& name);
 // before the thread retrieves the deactivation.
 void LateDeactivationCases(Answers& answers);
 void ClosePathCases(Answers& answers, HWND window);
+// A new window of the program's out of the topmost windows, the focus away and back, and
+// the window closed.
+void PlacementCases(Answers& answers);
 void CursorCases(Answers& answers);
 void ClockCases(Answers& answers);
 void ModuleCases(Answers& answers);

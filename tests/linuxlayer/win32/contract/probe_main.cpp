@@ -41,5 +41,6 @@ int main(int argc, char** argv) {
     PathCases(answers);
     DeepFolderCases(answers);
     EdgeCases(answers, windows.hidden);
+    PlacementCases(answers);
     return ModelAnsweredEveryCall("win32_probe") && answers.Write(argv[1]) ? 0 : 1;
 }
