@@ -1,5 +1,6 @@
 // Reading the texture file a piece at a time.
 #include "quarn/core/file_bytes.h"
+#include "tests/support/temp_file_path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,10 +13,9 @@ namespace {
 class FileBytesTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("quarn_file_bytes_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
-                     .string();
+        m_path = TempFilePath(
+            "quarn_file_bytes_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
     void TearDown() override { std::filesystem::remove_all(m_path); }
 

@@ -3,6 +3,7 @@
 // which writes each newline as two bytes, is measured too.
 #include "quarn/core/log_file.h"
 #include "quarn/core/log_line.h"
+#include "tests/support/temp_file_path.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,10 +18,9 @@ namespace {
 class LogFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_path = (std::filesystem::temp_directory_path() /
-                  ("quarn_log_file_" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
-                     .string();
+        m_path = TempFilePath(
+            "quarn_log_file_" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_path);
     }
     void TearDown() override { std::filesystem::remove_all(m_path); }
