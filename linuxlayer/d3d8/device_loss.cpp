@@ -10,7 +10,6 @@
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/present_parameters.h"
 #include "linuxlayer/d3d8/value_names.h"
-#include "linuxlayer/win32/application_activation.h"
 #include "linuxlayer/win32/window_areas.h"
 
 namespace layer {

@@ -235,6 +235,10 @@ Object& MakeObject(const std::string& kind, Arguments&&... arguments) {
 // the objects' code outside that time is a model error.
 void SetD3d8Loaded(bool loaded);
 
+// The hook by which the Win32 model tells every device alive of the application's
+// activation, registered with it as the model's state is first made.
+void ApplicationActivationChanged(bool active);
+
 // The adapter's display mode: the desktop's, or that of the full-screen device alive.
 D3DDISPLAYMODE CurrentDisplayMode();
 bool HasModeFormat(D3DFORMAT format);

@@ -6,6 +6,7 @@
 #include "linuxlayer/d3d8/model_call.h"
 #include "linuxlayer/d3d8/model_objects.h"
 #include "linuxlayer/d3d8/value_names.h"
+#include "linuxlayer/win32/application_activation.h"
 
 #include <algorithm>
 
@@ -62,8 +63,12 @@ int Index(D3dCall call) {
 } // namespace
 
 D3dState& D3dModel() {
-    // Never destroyed: the program's exit-time destructors release objects into it.
-    static auto* state = new D3dState(FreshState());
+    // Never destroyed: the program's exit-time destructors release objects into it. No
+    // device is made before it, so none misses a change of the application's activation.
+    static auto* state = [] {
+        OnApplicationActivation(ApplicationActivationChanged);
+        return new D3dState(FreshState());
+    }();
     return *state;
 }
 

@@ -1,6 +1,7 @@
 // The Linux layer's window classes and windows: registration, creation, the messages the
 // system sends a window and DefWindowProcA's handling of them, the application's
-// activation, and the input that reaches the active application's window.
+// activation (which the Direct3D model hears of through the hook it registers), and the
+// input that reaches the active application's window.
 #include "linuxlayer/control/message_queue_control.h"
 #include "linuxlayer/control/model_errors.h"
 #include "linuxlayer/control/trace.h"
@@ -44,6 +45,10 @@ struct Model {
     bool altPressedAlone = false;
     bool f10Pressed = false;
 };
+
+// Kept apart from the model, as a constant-initialised pointer, so that a layer above may
+// register its hook from a static constructor in any order.
+ApplicationActivationHook activationHook = nullptr;
 
 // Never destroyed: nothing at exit may find it gone.
 Model& M() {
@@ -107,6 +112,12 @@ bool OtherVisibleWindow(HWND hWnd) {
     return false;
 }
 
+void TellActivationHook(bool active) {
+    if (activationHook != nullptr) {
+        activationHook(active);
+    }
+}
+
 void SendActivateApp(bool active) {
     for (const HWND hWnd : LiveWindowsFromTheTop()) {
         // A procedure may destroy a window before its turn comes.
@@ -121,7 +132,7 @@ void SendActivateApp(bool active) {
 // hear of it, and WM_ACTIVATEAPP is sent at once to each of its windows, from the top down.
 void ChangeActivationHere(bool active) {
     M().applicationActive = active;
-    ApplicationActivationChanged(active);
+    TellActivationHook(active);
     SendActivateApp(active);
 }
 
@@ -199,6 +210,10 @@ void DefaultSystemCharacter(HWND hWnd, WPARAM character, LPARAM lParam) {
 
 } // namespace
 
+void OnApplicationActivation(ApplicationActivationHook hook) {
+    activationHook = hook;
+}
+
 Win32Settings& Win32() {
     return M().settings;
 }
@@ -219,7 +234,7 @@ void SetApplicationActive(bool active) {
         return;
     }
     M().applicationActive = active;
-    ApplicationActivationChanged(active);
+    TellActivationHook(active);
     if (active && !IsLiveWindow(M().activeWindow)) {
         const std::vector<HWND> live = LiveWindowsFromTheTop();
         M().activeWindow = live.empty() ? nullptr : live.front();
