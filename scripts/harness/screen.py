@@ -102,6 +102,8 @@ def _channel(mask):
 CAPTURE_ATTEMPTS = 5
 # What one xwd may take on an idle machine, with a wide margin.
 XWD_TIMEOUT = 30
+# One xwininfo of the root window, on an idle machine, with a wide margin.
+XWININFO_TIMEOUT = 10
 
 
 def capture(display, clock=time.monotonic):
@@ -194,6 +196,6 @@ def mode(display):
         env=dict(os.environ, DISPLAY=display),
         capture_output=True,
         text=True,
-        timeout=10,
+        timeout=Deadline(XWININFO_TIMEOUT).seconds,
     ).stdout
     return xwininfo_values(output, ("Width", "Height", "Depth"))

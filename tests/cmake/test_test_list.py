@@ -61,7 +61,7 @@ def timeout_faults(tests, measured):
     return faults
 
 
-def prefix_faults(tests, spec):
+def prefix_faults(tests, resources):
     """What is wrong with the Wine prefixes that the tests ask for and CTest hands out."""
     faults = []
     for name, properties in sorted(tests.items()):
@@ -71,7 +71,9 @@ def prefix_faults(tests, spec):
                     faults.append(
                         "%s: asks for %d slots of a prefix" % (name, requirement["slots"])
                     )
-    prefixes = [prefix for local in spec["local"] for prefix in local.get("wine_prefix", [])]
+    prefixes = [
+        prefix for local in resources["local"] for prefix in local.get("wine_prefix", [])
+    ]
     ids = [prefix["id"] for prefix in prefixes]
     if len(set(ids)) != len(ids) or any(prefix["slots"] != 1 for prefix in prefixes):
         faults.append("the prefixes are not each one slot under an id of its own: %s" % ids)
@@ -96,18 +98,18 @@ class TestListTest(unittest.TestCase):
         self.assertEqual([], timeout_faults(tests, measured))
 
     def test_each_wine_test_has_a_prefix_of_its_own(self):
-        spec_file = os.path.join(self.build, "wine-prefixes.json")
+        resources_file = os.path.join(self.build, "wine-prefixes.json")
         tests = listed_tests(self.build)
-        if not os.path.exists(spec_file):
+        if not os.path.exists(resources_file):
             # A host build hands out no prefix: a test that asked for one would never run.
             self.assertEqual([], [name for name, p in tests.items() if "RESOURCE_GROUPS" in p])
             return
-        with open(spec_file) as f:
-            spec = json.load(f)
-        self.assertEqual([], prefix_faults(tests, spec))
+        with open(resources_file) as f:
+            resources = json.load(f)
+        self.assertEqual([], prefix_faults(tests, resources))
 
 
-def spec_of(*ids):
+def resources_of(*ids):
     return {"local": [{"wine_prefix": [{"id": i, "slots": 1} for i in ids]}]}
 
 
@@ -140,14 +142,14 @@ class JudgesTest(unittest.TestCase):
 
     def test_the_prefixes_judge(self):
         tests = {"e2e": asking(1), "unit": asking(1), "local": {}}
-        for what, tests, spec, faulty in (
-            ("one each", tests, spec_of("x64_1", "x64_2"), 0),
-            ("two slots asked", dict(tests, e2e=asking(2)), spec_of("x64_1", "x64_2"), 1),
-            ("one id twice", tests, spec_of("x64_1", "x64_1"), 1),
-            ("none", tests, spec_of(), 1),
+        for what, tests, resources, faulty in (
+            ("one each", tests, resources_of("x64_1", "x64_2"), 0),
+            ("two slots asked", dict(tests, e2e=asking(2)), resources_of("x64_1", "x64_2"), 1),
+            ("one id twice", tests, resources_of("x64_1", "x64_1"), 1),
+            ("none", tests, resources_of(), 1),
         ):
             with self.subTest(what):
-                self.assertEqual(faulty, len(prefix_faults(tests, spec)))
+                self.assertEqual(faulty, len(prefix_faults(tests, resources)))
 
     def test_reads_the_cost_data_of_names_with_blanks(self):
         self.assertEqual(

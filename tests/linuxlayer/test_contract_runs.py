@@ -14,9 +14,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def contract(name):
     """The contract.py of tests/linuxlayer/NAME/contract as a module of its own."""
     path = os.path.join(HERE, name, "contract", "contract.py")
-    spec = importlib.util.spec_from_file_location(name + "_contract", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    location = importlib.util.spec_from_file_location(name + "_contract", path)
+    module = importlib.util.module_from_spec(location)
+    location.loader.exec_module(module)
     return module
 
 
